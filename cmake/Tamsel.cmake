@@ -1,0 +1,54 @@
+# Project helpers: warnings, libraries, tests and benchmarks.
+include(GoogleTest)
+
+set(TAMSEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+# add_subdirectory for every child folder of DIR that has a CMakeLists.txt.
+function(tamsel_add_subdirectories dir)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tamsel_library(NAME [SOURCES ...] [GLOB] [DEPS ...] [PRIVATE_DEPS ...])
+# A library target tamsel_NAME with alias tamsel::NAME, whose include root is the
+# repository root (includes read "platform/engine/GameObject.h"). GLOB takes every
+# .cpp below the current folder.
+function(tamsel_library name)
+  cmake_parse_arguments(ARG "GLOB" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  if(ARG_GLOB)
+    file(GLOB_RECURSE globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(APPEND sources ${globbed})
+  endif()
+  add_library(tamsel_${name} STATIC ${sources})
+  add_library(tamsel::${name} ALIAS tamsel_${name})
+  target_include_directories(tamsel_${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(tamsel_${name} PRIVATE ${TAMSEL_WARNINGS})
+  target_link_libraries(tamsel_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# tamsel_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+function(tamsel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test-${name} ${ARG_SOURCES})
+  target_compile_options(test-${name} PRIVATE ${TAMSEL_WARNINGS})
+  target_include_directories(test-${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(test-${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test-${name} PRIVATE
+    TAMSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAMSEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# tamsel_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program, bin/bench-NAME.
+function(tamsel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench-${name} ${ARG_SOURCES})
+  target_compile_options(bench-${name} PRIVATE ${TAMSEL_WARNINGS})
+  target_include_directories(bench-${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench-${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

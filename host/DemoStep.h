@@ -1,0 +1,35 @@
+// The parts of the headless host's demo run. Each registers itself at namespace scope:
+//
+//   static const DemoStep kTimers{"timers", 30, [](DemoContext& ctx) { ... }};
+//
+// Steps run in order of `order` before the frame loop starts; what they set up (components,
+// routines, timers, loads) then runs frame by frame.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Tamsel::Host {
+
+struct DemoContext {
+    std::ostream& out;       // what the host prints
+    std::string contentDir;  // a scratch folder for content the demo builds
+};
+
+struct DemoStepInfo {
+    std::string name;
+    int order;
+    std::function<void(DemoContext&)> setup;
+};
+
+std::vector<DemoStepInfo>& DemoSteps();
+
+struct DemoStep {
+    DemoStep(std::string name, int order, std::function<void(DemoContext&)> setup) {
+        DemoSteps().push_back({std::move(name), order, std::move(setup)});
+    }
+};
+
+}  // namespace Tamsel::Host

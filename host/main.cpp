@@ -1,0 +1,82 @@
+// tamsel-host: a headless host app. It starts the engine, installs a host log hook that
+// prints what the host receives, lets each demo step set up its part and runs the frame
+// loop at 30 frames per second for a few seconds.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/log/UnityLogHelper.h"
+#include "host/DemoStep.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Engine.h"
+
+namespace Tamsel::Host {
+std::vector<DemoStepInfo>& DemoSteps() {
+    static std::vector<DemoStepInfo> steps;
+    return steps;
+}
+}  // namespace Tamsel::Host
+
+namespace {
+
+using Tamsel::Common::UnityLogHelper;
+namespace Engine = Tamsel::Engine;
+
+void Usage() {
+    std::cout << "usage: tamsel-host [--seconds N] [--fast]\n"
+                 "  --seconds N  run the frame loop for N seconds (default 3)\n"
+                 "  --fast       step frames without waiting for the real clock\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 3;
+    bool fast = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (arg == "--fast") {
+            fast = true;
+        } else {
+            Usage();
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+
+    Engine::Engine engine;
+    engine.set_targetFrameRate(30);
+    Engine::Console::SetSink([](Engine::LogType type, const std::string& text) {
+        std::cout << "console " << Engine::LogTypeName(type) << ": " << text << "\n";
+    });
+    // What the host app would receive through its log callback.
+    UnityLogHelper::nativeLogCallback = [](int level, const std::string& tag, const std::string& text) {
+        std::cout << "host log level=" << level << " tag=" << tag << " text=" << text << "\n";
+    };
+    Engine::Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
+
+    const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
+    std::filesystem::create_directories(scratch);
+    Tamsel::Host::DemoContext context{std::cout, scratch.string()};
+
+    auto steps = Tamsel::Host::DemoSteps();
+    std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    for (const auto& step : steps) {
+        std::cout << "== " << step.name << "\n";
+        step.setup(context);
+    }
+
+    std::cout << "== frame loop: " << seconds << " s at " << engine.targetFrameRate() << " fps\n";
+    int frames = 0;
+    if (fast) {
+        const int count = static_cast<int>(seconds * engine.targetFrameRate());
+        for (; frames < count && !engine.quitRequested(); ++frames) engine.Step(1.0f / engine.targetFrameRate());
+    } else {
+        frames = engine.Run(seconds);
+    }
+    std::cout << "== done: " << frames << " frames, game time " << engine.time().time << " s\n";
+    return 0;
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"

@@ -46,7 +46,11 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
     return out;
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+    std::string text = std::to_string(value);
+    if (value >= 0 && value < 10) text.insert(text.begin(), '0');
+    return text;
+}
 
 int64_t CheckedProduct(int64_t value, int64_t factor) {
     int64_t product = 0;

@@ -6,17 +6,14 @@
 
 #include "core/cipher/ArgumentException.h"
 #include "core/cipher/DesCbc.h"
+#include "tests/cipher/TestBytes.h"
 
 namespace {
 
 using Tamsel::Common::CryptographicException;
 namespace DesCbc = Tamsel::Common::DesCbc;
-
-std::vector<uint8_t> FromHex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
+using cipher_test::Bytes;
+using cipher_test::FromHex;
 
 DesCbc::Block BlockFromHex(const std::string& hex) {
     DesCbc::Block block{};
@@ -24,8 +21,6 @@ DesCbc::Block BlockFromHex(const std::string& hex) {
     std::copy(bytes.begin(), bytes.end(), block.begin());
     return block;
 }
-
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 struct DesCase {
     std::string key, iv, plain, cipherHex;

@@ -6,25 +6,14 @@
 
 #include "core/cipher/ArgumentException.h"
 #include "core/cipher/EncriptUtil.h"
+#include "tests/cipher/TestBytes.h"
 
 namespace {
 
 using Tamsel::Common::ArgumentException;
 using Tamsel::Common::CryptographicException;
 using Tamsel::Common::EncriptUtil;
-
-std::string Latin1AsUtf8(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    for (const uint8_t b : bytes) {
-        if (b < 0x80) {
-            out.push_back(char(b));
-        } else {
-            out.push_back(char(0xC0 | (b >> 6)));
-            out.push_back(char(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
+using cipher_test::Latin1AsUtf8;
 
 TEST(EncriptUtilTea, RoundTripsUtf8TextsExceptATrailingNulOfEvenLength) {
     const std::vector<std::pair<std::string, std::string>> cases = {

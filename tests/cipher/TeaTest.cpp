@@ -8,8 +8,13 @@
 
 #include "core/cipher/ArgumentException.h"
 #include "core/cipher/TEA.h"
+#include "tests/cipher/TestBytes.h"
 
 namespace {
+
+using cipher_test::Bytes;
+using cipher_test::FromHex;
+using cipher_test::Latin1AsUtf8;
 
 // --- A second TEA, written from the published description, independent of core/. ---
 namespace reference {
@@ -62,28 +67,6 @@ std::vector<uint8_t> ByteForm(std::vector<uint8_t> plain, const std::u16string& 
 }
 
 }  // namespace reference
-
-std::vector<uint8_t> FromHex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
-// Code points 0-255 written as UTF-8, the way the text form carries word bytes.
-std::string Latin1AsUtf8(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    for (const uint8_t b : bytes) {
-        if (b < 0x80) {
-            out.push_back(char(b));
-        } else {
-            out.push_back(char(0xC0 | (b >> 6)));
-            out.push_back(char(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
 
 template <class Call>
 std::string ArgumentErrorOf(Call call) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/cipher/Utf8Text.h"
+#include "tests/cipher/TestBytes.h"
 
 namespace {
 
 namespace Utf8 = Tamsel::Common::Utf8;
-
-std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using cipher_test::Bytes;
 
 const std::string kBad = "\uFFFD";
 

@@ -1,0 +1,94 @@
+// The free stack shared by the pools: last released, first handed out; the get and release
+// callbacks; the count of items made; and the check that refuses an item released twice.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Console.h"
+
+namespace Tamsel::Common {
+
+template <class T>
+class PoolStore {
+public:
+    using Item = std::shared_ptr<T>;
+    using ItemCallback = std::function<void(const Item&)>;
+
+    PoolStore(ItemCallback actionOnGet, ItemCallback actionOnRelease, bool collectionCheck)
+        : m_ActionOnGet(std::move(actionOnGet)),
+          m_ActionOnRelease(std::move(actionOnRelease)),
+          m_CollectionCheck(collectionCheck) {}
+
+    // The top of the stack, else make() (counted); then the get callback.
+    template <class Make>
+    Item Get(Make&& make) {
+        Item item;
+        if (!m_Stack.empty()) {
+            item = std::move(m_Stack.back());
+            m_Stack.pop_back();
+        } else {
+            item = make();
+            if (!item) return nullptr;
+            ++countAll;
+        }
+        if (m_ActionOnGet) m_ActionOnGet(item);
+        return item;
+    }
+
+    // Whether the item may go back: not empty and, with the check on, not already free.
+    // A second release would hand one item out twice later.
+    bool MayRelease(const Item& element, const char* poolName) const {
+        if (!element) {
+            Tamsel::Engine::Console::LogError(std::string(poolName) + ":Release an empty item !!!");
+            return false;
+        }
+        if (m_CollectionCheck && std::find(m_Stack.begin(), m_Stack.end(), element) != m_Stack.end()) {
+            Tamsel::Engine::Console::LogError(std::string(poolName) + ":Release an item that is already in the pool !!!");
+            return false;
+        }
+        return true;
+    }
+
+    // The release callback, then onto the stack.
+    void Push(const Item& element) {
+        if (m_ActionOnRelease) m_ActionOnRelease(element);
+        m_Stack.push_back(element);
+    }
+
+    int countInactive() const { return static_cast<int>(m_Stack.size()); }
+
+    std::vector<Item> m_Stack;
+    ItemCallback m_ActionOnGet;
+    ItemCallback m_ActionOnRelease;
+    bool m_CollectionCheck;
+    int countAll = 0;
+};
+
+// Hands its item back to its pool when it goes out of scope (or on Dispose). It must not
+// outlive the pool.
+template <class Pool>
+class PooledObject {
+public:
+    using Item = typename Pool::Item;
+
+    PooledObject(Item value, Pool& pool) : m_ToReturn(std::move(value)), m_Pool(&pool) {}
+    PooledObject(PooledObject&& other) noexcept
+        : m_ToReturn(std::move(other.m_ToReturn)), m_Pool(std::exchange(other.m_Pool, nullptr)) {}
+    PooledObject(const PooledObject&) = delete;
+    PooledObject& operator=(const PooledObject&) = delete;
+    PooledObject& operator=(PooledObject&&) = delete;
+    ~PooledObject() { Dispose(); }
+
+    void Dispose() {
+        if (auto* pool = std::exchange(m_Pool, nullptr)) pool->Release(m_ToReturn);
+    }
+
+private:
+    Item m_ToReturn;
+    Pool* m_Pool;
+};
+
+}  // namespace Tamsel::Common

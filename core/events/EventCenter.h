@@ -22,21 +22,19 @@ public:
     // Typed listeners of zero to three parameters.
     template <class... A>
     static void AddPreListener(int eventId, const Delegate<A...>& listener) {
-        static_assert(sizeof...(A) <= EventDispatcher::kMaxParameters, "listeners take at most three arguments");
-        PreOnDispatcher().OnEvent(eventId, EventListener(listener));
+        PreOnDispatcher().OnEvent(eventId, Typed(listener));
     }
     template <class... A>
     static void RemovePreListener(int eventId, const Delegate<A...>& listener) {
-        PreOnDispatcher().OffEvent(eventId, EventListener(listener));
+        PreOnDispatcher().OffEvent(eventId, Typed(listener));
     }
     template <class... A>
     static void AddListener(int eventId, const Delegate<A...>& listener) {
-        static_assert(sizeof...(A) <= EventDispatcher::kMaxParameters, "listeners take at most three arguments");
-        OnDispatcher().OnEvent(eventId, EventListener(listener));
+        OnDispatcher().OnEvent(eventId, Typed(listener));
     }
     template <class... A>
     static void RemoveListener(int eventId, const Delegate<A...>& listener) {
-        OnDispatcher().OffEvent(eventId, EventListener(listener));
+        OnDispatcher().OffEvent(eventId, Typed(listener));
     }
 
     // Listeners of any type.
@@ -63,6 +61,12 @@ public:
     static void ResetForTesting() { Dispatchers() = {}; }
 
 private:
+    template <class... A>
+    static EventListener Typed(const Delegate<A...>& listener) {
+        static_assert(sizeof...(A) <= EventDispatcher::kMaxParameters, "listeners take at most three arguments");
+        return EventListener(listener);
+    }
+
     struct Pair {
         EventDispatcher pre;
         EventDispatcher normal;

@@ -5,40 +5,33 @@
 #include <functional>
 #include <memory>
 
-#include "core/pool/PoolStore.h"
+#include "core/pool/PoolBase.h"
 
 namespace Tamsel::Common {
 
 template <class T>
-class ObjectPool {
+class ObjectPool : public PoolBase<T, ObjectPool<T>> {
+    using Base = PoolBase<T, ObjectPool<T>>;
+
 public:
-    using Item = std::shared_ptr<T>;
-    using ItemCallback = typename PoolStore<T>::ItemCallback;
+    using typename Base::Item;
+    using typename Base::ItemCallback;
     using Factory = std::function<Item()>;
-    using PooledObject = Tamsel::Common::PooledObject<ObjectPool<T>>;
+    using Base::Get;
 
     explicit ObjectPool(ItemCallback actionOnGet = {}, ItemCallback actionOnRelease = {}, Factory ationOnCreate = {},
                         bool collectionCheck = true)
-        : store_(std::move(actionOnGet), std::move(actionOnRelease), collectionCheck),
+        : Base(std::move(actionOnGet), std::move(actionOnRelease), collectionCheck),
           m_ActionOnCreate(std::move(ationOnCreate)) {}
 
     Item Get() {
-        return store_.Get([this] { return m_ActionOnCreate ? m_ActionOnCreate() : std::make_shared<T>(); });
-    }
-    PooledObject Get(Item& v) {
-        v = Get();
-        return PooledObject(v, *this);
+        return this->TakeOrMake([this] { return m_ActionOnCreate ? m_ActionOnCreate() : std::make_shared<T>(); });
     }
     void Release(const Item& element) {
-        if (store_.MayRelease(element, "ObjectPool")) store_.Push(element);
+        if (this->MayRelease(element, "ObjectPool")) this->Push(element);
     }
 
-    int countAll() const { return store_.countAll; }
-    int countInactive() const { return store_.countInactive(); }
-    int countActive() const { return countAll() - countInactive(); }
-
 private:
-    PoolStore<T> store_;
     Factory m_ActionOnCreate;
 };
 

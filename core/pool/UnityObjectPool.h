@@ -4,51 +4,43 @@
 
 #include <memory>
 
-#include "core/pool/PoolStore.h"
+#include "core/pool/PoolBase.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
 
 namespace Tamsel::Common {
 
 template <class T = Tamsel::Engine::GameObject>
-class UnityObjectPool {
+class UnityObjectPool : public PoolBase<T, UnityObjectPool<T>> {
     static_assert(std::is_same_v<T, Tamsel::Engine::GameObject>, "the engine copies scene objects");
+    using Base = PoolBase<T, UnityObjectPool<T>>;
 
 public:
-    using Item = std::shared_ptr<T>;
-    using ItemCallback = typename PoolStore<T>::ItemCallback;
-    using PooledObject = Tamsel::Common::PooledObject<UnityObjectPool<T>>;
+    using typename Base::Item;
+    using typename Base::ItemCallback;
+    using Base::Get;
 
     explicit UnityObjectPool(Item unityObj, ItemCallback actionOnGet = {}, ItemCallback actionOnRelease = {},
                              bool collectionCheck = true)
-        : store_(std::move(actionOnGet), std::move(actionOnRelease), collectionCheck), m_Origin(std::move(unityObj)) {}
+        : Base(std::move(actionOnGet), std::move(actionOnRelease), collectionCheck), m_Origin(std::move(unityObj)) {}
 
     Item Get() {
-        return store_.Get([this] { return Tamsel::Engine::Instantiate(m_Origin); });
-    }
-    PooledObject Get(Item& v) {
-        v = Get();
-        return PooledObject(v, *this);
+        return this->TakeOrMake([this] { return Tamsel::Engine::Instantiate(m_Origin); });
     }
     void Release(const Item& element) {
         if (m_IsDestroy) {
             Tamsel::Engine::DestroyImmediate(element);
             return;
         }
-        if (store_.MayRelease(element, "UnityObjectPool")) store_.Push(element);
+        if (this->MayRelease(element, "UnityObjectPool")) this->Push(element);
     }
     void Destroy() {
-        for (const auto& item : store_.m_Stack) Tamsel::Engine::DestroyImmediate(item);
-        store_.m_Stack.clear();
+        for (const auto& item : this->m_Stack) Tamsel::Engine::DestroyImmediate(item);
+        this->m_Stack.clear();
         m_IsDestroy = true;
     }
 
-    int countAll() const { return store_.countAll; }
-    int countInactive() const { return store_.countInactive(); }
-    int countActive() const { return countAll() - countInactive(); }
-
 private:
-    PoolStore<T> store_;
     Item m_Origin;
     bool m_IsDestroy = false;
 };

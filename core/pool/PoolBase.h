@@ -1,5 +1,6 @@
-// The free stack shared by the pools: last released, first handed out; the get and release
-// callbacks; the count of items made; and the check that refuses an item released twice.
+// What the pools share: the free stack (last released, first handed out), the get and release
+// callbacks, the count of items made, the check that refuses an item released twice, and the
+// PooledObject form of Get. Pool is the pool class itself, with Get() and Release(item).
 #pragma once
 
 #include <algorithm>
@@ -13,20 +14,36 @@
 
 namespace Tamsel::Common {
 
-template <class T>
-class PoolStore {
+template <class Pool>
+class PooledObject;
+
+template <class T, class Pool>
+class PoolBase {
 public:
     using Item = std::shared_ptr<T>;
     using ItemCallback = std::function<void(const Item&)>;
+    using PooledObject = Tamsel::Common::PooledObject<Pool>;
 
-    PoolStore(ItemCallback actionOnGet, ItemCallback actionOnRelease, bool collectionCheck)
+    // Also stores the item in `v`; the result gives it back when it goes out of scope.
+    PooledObject Get(Item& v) {
+        auto& pool = static_cast<Pool&>(*this);
+        v = pool.Get();
+        return PooledObject(v, pool);
+    }
+
+    int countAll() const { return countAll_; }
+    int countInactive() const { return static_cast<int>(m_Stack.size()); }
+    int countActive() const { return countAll() - countInactive(); }
+
+protected:
+    PoolBase(ItemCallback actionOnGet, ItemCallback actionOnRelease, bool collectionCheck)
         : m_ActionOnGet(std::move(actionOnGet)),
           m_ActionOnRelease(std::move(actionOnRelease)),
           m_CollectionCheck(collectionCheck) {}
 
     // The top of the stack, else make() (counted); then the get callback.
     template <class Make>
-    Item Get(Make&& make) {
+    Item TakeOrMake(Make&& make) {
         Item item;
         if (!m_Stack.empty()) {
             item = std::move(m_Stack.back());
@@ -34,7 +51,7 @@ public:
         } else {
             item = make();
             if (!item) return nullptr;
-            ++countAll;
+            ++countAll_;
         }
         if (m_ActionOnGet) m_ActionOnGet(item);
         return item;
@@ -60,13 +77,11 @@ public:
         m_Stack.push_back(element);
     }
 
-    int countInactive() const { return static_cast<int>(m_Stack.size()); }
-
     std::vector<Item> m_Stack;
     ItemCallback m_ActionOnGet;
     ItemCallback m_ActionOnRelease;
     bool m_CollectionCheck;
-    int countAll = 0;
+    int countAll_ = 0;
 };
 
 // Hands its item back to its pool when it goes out of scope (or on Dispose). It must not

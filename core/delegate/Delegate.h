@@ -116,7 +116,8 @@ public:
           state_(std::make_shared<const State>(State{MethodIdentity::Callable<F>(std::move(name)), ClassOf<T>(),
                                                      std::move(fn)})) {}
     template <class F, class = std::enable_if_t<IsCallable<F>>>
-    Delegate(F fn, std::nullptr_t, std::string name = "lambda") : Delegate(std::move(fn), static_cast<const void*>(nullptr), std::move(name)) {}
+    Delegate(F fn, std::nullptr_t, std::string name = "lambda")
+        : Delegate(std::move(fn), static_cast<const void*>(nullptr), std::move(name)) {}
 
     void operator()(Args... args) const { state_->fn(std::forward<Args>(args)...); }
     explicit operator bool() const { return state_ && static_cast<bool>(state_->fn); }

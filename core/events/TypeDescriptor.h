@@ -5,7 +5,7 @@
 // Class-type values are std::shared_ptr<T> (or std::string, or ObjectRef, the general object
 // type). A class declares its bases, for listeners of a base type, either in the class
 //     struct HttpReply : HttpTars { using EventBases = std::tuple<HttpTars>; };
-// or from outside with a specialisation of EventBasesOf. Every class type is an object.
+// or from outside through EventBasesOf<T>::type. Every class type is an object.
 // Enumerations, numbers and other values are matched exactly: an enumeration is not an int.
 #pragma once
 

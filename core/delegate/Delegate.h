@@ -1,14 +1,20 @@
 // Callbacks that know what they call: a target object (or none) and a method identity, so
 // that two callbacks bound to the same object and method compare equal, as lists of
-// listeners need for removal and for refusing duplicates.
+// listeners need for removal and for refusing duplicates. A delegate with a target also
+// knows the target's class name and hash code.
 #pragma once
 
 #include <array>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <type_traits>
 #include <utility>
+
+#include "core/delegate/HashCode.h"
+#include "platform/engine/TypeName.h"
 
 namespace Tamsel::Common {
 
@@ -55,38 +61,95 @@ private:
     std::string name_;
 };
 
+// What a delegate knows of its target's class: its full name (for log lines) and the hash
+// code the object reports for itself (for per-object bookkeeping).
+struct TargetClass {
+    std::string (*name)(const void* target) = nullptr;
+    int (*hashCode)(const void* target) = nullptr;
+
+    template <class T>
+    static TargetClass Of() {
+        return {[](const void* p) {
+                    const auto* object = static_cast<const T*>(p);
+                    if constexpr (std::is_polymorphic_v<T>) {
+                        return Tamsel::Engine::QualifiedTypeName(typeid(*object));
+                    } else {
+                        return Tamsel::Engine::QualifiedTypeName(typeid(T));
+                    }
+                },
+                [](const void* p) { return GetHashCode(*static_cast<const T*>(p)); }};
+    }
+    // A target known only by its address.
+    static TargetClass Unknown() {
+        return {[](const void*) { return std::string(); }, [](const void* p) { return IdentityHashCode(p); }};
+    }
+};
+
+// Copies share one immutable state, so copying a delegate (into a snapshot of a listener list,
+// out of a timer before its call) costs no allocation.
 template <class... Args>
 class Delegate {
+    template <class F>
+    static constexpr bool IsCallable = std::is_invocable_v<F&, Args...> && !std::is_pointer_v<std::decay_t<F>> &&
+                                       !std::is_same_v<std::decay_t<F>, Delegate>;
+
 public:
     Delegate() = default;
 
     // Bound to an object's method: equal to every other delegate of the same object and method.
-    template <class T>
-    Delegate(T* target, void (T::*method)(Args...), std::string name = "method")
-        : target_(target), method_(MethodIdentity::Member(method, std::move(name))),
-          fn_([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }) {}
+    template <class T, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+    Delegate(T* target, void (C::*method)(Args...), std::string name = "method")
+        : target_(target),
+          state_(std::make_shared<const State>(
+              State{MethodIdentity::Member(method, std::move(name)), TargetClass::Of<T>(),
+                    [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }})) {}
 
     // A free function, without a target.
     Delegate(void (*fn)(Args...), std::string name = "function")
-        : method_(MethodIdentity::Function(fn, std::move(name))), fn_(fn) {}
+        : state_(std::make_shared<const State>(
+              State{MethodIdentity::Function(fn, std::move(name)), TargetClass::Unknown(), fn})) {}
 
-    // Any callable, with an explicit target (or none); its type names the method.
-    template <class F, class = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
-                                                !std::is_convertible_v<F, void (*)(Args...)>>>
-    Delegate(F fn, const void* target = nullptr, std::string name = "lambda")
-        : target_(target), method_(MethodIdentity::Callable<F>(std::move(name))), fn_(std::move(fn)) {}
+    // Any callable, with a target object (or none); the callable's type names the method.
+    template <class F, class T = const void, class = std::enable_if_t<IsCallable<F>>>
+    Delegate(F fn, T* target = nullptr, std::string name = "lambda")
+        : target_(target),
+          state_(std::make_shared<const State>(State{MethodIdentity::Callable<F>(std::move(name)), ClassOf<T>(),
+                                                     std::move(fn)})) {}
+    template <class F, class = std::enable_if_t<IsCallable<F>>>
+    Delegate(F fn, std::nullptr_t, std::string name = "lambda")
+        : Delegate(std::move(fn), static_cast<const void*>(nullptr), std::move(name)) {}
 
-    void operator()(Args... args) const { fn_(std::forward<Args>(args)...); }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    void operator()(Args... args) const { state_->fn(std::forward<Args>(args)...); }
+    explicit operator bool() const { return state_ && static_cast<bool>(state_->fn); }
 
     const void* target() const { return target_; }
-    const MethodIdentity& method() const { return method_; }
-    bool operator==(const Delegate& other) const { return target_ == other.target_ && method_ == other.method_; }
+    const MethodIdentity& method() const { return state_ ? state_->method : kNoMethod; }
+    bool operator==(const Delegate& other) const { return target_ == other.target_ && method() == other.method(); }
+
+    // The full class name of the target ("" without a target or when only its address is known).
+    std::string targetClassName() const { return target_ && state_ ? state_->targetClass.name(target_) : std::string(); }
+    // The hash code the target reports for itself; 0 without a target.
+    int targetHashCode() const { return target_ && state_ ? state_->targetClass.hashCode(target_) : 0; }
 
 private:
+    template <class T>
+    static TargetClass ClassOf() {
+        if constexpr (std::is_void_v<T>) {
+            return TargetClass::Unknown();
+        } else {
+            return TargetClass::Of<T>();
+        }
+    }
+
+    struct State {
+        MethodIdentity method;
+        TargetClass targetClass;
+        std::function<void(Args...)> fn;
+    };
+    static inline const MethodIdentity kNoMethod{};
+
     const void* target_ = nullptr;
-    MethodIdentity method_;
-    std::function<void(Args...)> fn_;
+    std::shared_ptr<const State> state_;
 };
 
 // A callback without arguments.

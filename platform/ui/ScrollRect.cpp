@@ -1,0 +1,59 @@
+#include "platform/ui/ScrollRect.h"
+
+namespace Tamsel::UI {
+namespace {
+// Offset along one axis that keeps [lo, hi] covering [viewLo, viewHi] when it is larger,
+// and inside it when it is smaller.
+float AxisOffset(float lo, float hi, float viewLo, float viewHi) {
+    if (hi - lo >= viewHi - viewLo) {
+        if (lo > viewLo) return viewLo - lo;
+        if (hi < viewHi) return viewHi - hi;
+    } else {
+        if (lo < viewLo) return viewLo - lo;
+        if (hi > viewHi) return viewHi - hi;
+    }
+    return 0;
+}
+}  // namespace
+
+std::shared_ptr<RectTransform> ScrollRect::viewRect() const { return viewport ? viewport : GetComponent<RectTransform>(); }
+
+void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+    if (eventData.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
+    dragging_ = true;
+    pointerStart_ = eventData.position;
+    contentStart_ = content->anchoredPosition;
+}
+
+void ScrollRect::OnDrag(PointerEventData& eventData) {
+    if (!dragging_ || eventData.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
+    glm::vec2 position = contentStart_ + (eventData.position - pointerStart_);
+    if (!horizontal) position.x = content->anchoredPosition.x;
+    if (!vertical) position.y = content->anchoredPosition.y;
+    if (movementType != MovementType::Unrestricted) position += BoundsOffset(position);
+    SetContentAnchoredPosition(position);
+}
+
+void ScrollRect::OnEndDrag(PointerEventData& eventData) {
+    if (eventData.button == InputButton::Left) dragging_ = false;
+}
+
+void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
+    if (content) content->anchoredPosition = position;
+}
+
+glm::vec2 ScrollRect::BoundsOffset(glm::vec2 position) const {
+    auto view = viewRect();
+    if (!view || !content) return {0, 0};
+    // The content's rectangle moves one for one with its anchored position.
+    Rect c = content->screenRect();
+    c.x += position.x - content->anchoredPosition.x;
+    c.y += position.y - content->anchoredPosition.y;
+    const Rect v = view->screenRect();
+    glm::vec2 offset{AxisOffset(c.x, c.x + c.width, v.x, v.x + v.width), AxisOffset(c.y, c.y + c.height, v.y, v.y + v.height)};
+    if (!horizontal) offset.x = 0;
+    if (!vertical) offset.y = 0;
+    return offset;
+}
+
+}  // namespace Tamsel::UI

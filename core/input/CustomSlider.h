@@ -1,0 +1,18 @@
+// A slider that reports its value when a drag on it begins and when it ends.
+#pragma once
+
+#include "core/delegate/Delegate.h"
+#include "platform/ui/Slider.h"
+
+namespace Tamsel::Common {
+
+class CustomSlider : public Tamsel::UI::Slider, public Tamsel::UI::IBeginDragHandler, public Tamsel::UI::IEndDragHandler {
+public:
+    Delegate<float> onEndDrag;
+    Delegate<float> onBeginDrag;
+
+    void OnBeginDrag(Tamsel::UI::PointerEventData& eventData) override;
+    void OnEndDrag(Tamsel::UI::PointerEventData& eventData) override;
+};
+
+}  // namespace Tamsel::Common

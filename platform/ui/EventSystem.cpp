@@ -64,9 +64,14 @@ void EventSystem::OnDisable() {
     if (g_current.lock().get() == this) g_current.reset();
 }
 
-void EventSystem::PointerDown(glm::vec2 position, int pointerId) { queue_.push_back({ActionKind::Down, position, pointerId}); }
-void EventSystem::PointerMove(glm::vec2 position, int pointerId) { queue_.push_back({ActionKind::Move, position, pointerId}); }
-void EventSystem::PointerUp(glm::vec2 position, int pointerId) { queue_.push_back({ActionKind::Up, position, pointerId}); }
+void EventSystem::Queue(ActionKind kind, glm::vec2 position, int pointerId) {
+    // A system that is off takes no input.
+    if (isActiveAndEnabled()) queue_.push_back({kind, position, pointerId});
+}
+
+void EventSystem::PointerDown(glm::vec2 position, int pointerId) { Queue(ActionKind::Down, position, pointerId); }
+void EventSystem::PointerMove(glm::vec2 position, int pointerId) { Queue(ActionKind::Move, position, pointerId); }
+void EventSystem::PointerUp(glm::vec2 position, int pointerId) { Queue(ActionKind::Up, position, pointerId); }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
     auto it = pointers_.find(pointerId);
@@ -183,7 +188,7 @@ void EventSystem::ProcessMove(PointerEventData& data) {
             data.rawPointerPress.reset();
         }
     }
-    if (data.dragging) ExecuteEvents::Execute<ExecuteEvents::Drag>(drag, data);
+    if (data.dragging && data.IsPointerMoving()) ExecuteEvents::Execute<ExecuteEvents::Drag>(drag, data);
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data) {

@@ -10,7 +10,7 @@
 //         nearest that takes clicks); the nearest object that takes drags is noted.
 //   move: enter and exit; once the pointer is pixelDragThreshold away from where it went
 //         down, begin drag (and, when the drag object is not the pressed one, up to the
-//         pressed one, which then gets no click); then drag on each move.
+//         pressed one, which then gets no click); then drag on each move that moves.
 //   up:   the move first, then up to the pressed object, click when the pointer is still
 //         over the object that takes clicks and that object got the press, end drag, and
 //         for a touch exit.
@@ -36,6 +36,7 @@ public:
 
     int pixelDragThreshold = 10;
 
+    // Queued for the next frame; ignored while the system is off.
     void PointerDown(glm::vec2 position, int pointerId = 0);
     void PointerMove(glm::vec2 position, int pointerId = 0);
     void PointerUp(glm::vec2 position, int pointerId = 0);
@@ -59,6 +60,7 @@ private:
         int pointerId;
     };
 
+    void Queue(ActionKind kind, glm::vec2 position, int pointerId);
     void DeliverQueued();
     void Deliver(const Action& action);
     PointerEventData& DataFor(int pointerId);

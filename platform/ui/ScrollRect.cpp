@@ -21,7 +21,8 @@ std::shared_ptr<RectTransform> ScrollRect::viewRect() const { return viewport ? 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (eventData.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
     dragging_ = true;
-    pointerStart_ = eventData.position;
+    // From the press, so that the content stays under the finger through the drag threshold.
+    pointerStart_ = eventData.pressPosition;
     contentStart_ = content->anchoredPosition;
 }
 

@@ -75,6 +75,8 @@ struct PlacementCase {
     Rect expected;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class RectTransformTest : public ::testing::TestWithParam<PlacementCase> {
 protected:
     Tamsel::Engine::Engine engine;

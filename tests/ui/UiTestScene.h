@@ -20,6 +20,9 @@ namespace Tamsel::UI::Testing {
 // Every notification as "object kind@frame", in the order of delivery.
 using Log = std::vector<std::string>;
 
+// "what@frame", with the engine's current frame.
+inline std::string AtFrame(const std::string& what) { return what + "@" + std::to_string(Tamsel::Engine::Time::frameCount()); }
+
 class Recorder : public Tamsel::Engine::Component,
                  public IPointerEnterHandler,
                  public IPointerExitHandler,
@@ -43,7 +46,7 @@ public:
     void OnEndDrag(PointerEventData&) override { Note("endDrag"); }
 
     void Note(const std::string& what) {
-        log_.push_back(objectName() + " " + what + "@" + std::to_string(Tamsel::Engine::Time::frameCount()));
+        log_.push_back(AtFrame(objectName() + " " + what));
     }
 
 protected:

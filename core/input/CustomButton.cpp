@@ -10,9 +10,9 @@ void CallAll(std::vector<Action> callbacks) {
 }
 }  // namespace
 
-void CustomButton::OnPointerDown(Tamsel::UI::PointerEventData&) { CallAll(pointerDownCallback); }
-void CustomButton::OnPointerUp(Tamsel::UI::PointerEventData&) { CallAll(pointerUpCallback); }
-void CustomButton::OnPointerEnter(Tamsel::UI::PointerEventData&) { CallAll(pointerEnterCallback); }
-void CustomButton::OnPointerExit(Tamsel::UI::PointerEventData&) { CallAll(pointerExitCallback); }
+void CustomButton::OnPointerDown(Tamsel::UI::PointerData&) { CallAll(pointerDownCallback); }
+void CustomButton::OnPointerUp(Tamsel::UI::PointerData&) { CallAll(pointerUpCallback); }
+void CustomButton::OnPointerEnter(Tamsel::UI::PointerData&) { CallAll(pointerEnterCallback); }
+void CustomButton::OnPointerExit(Tamsel::UI::PointerData&) { CallAll(pointerExitCallback); }
 
 }  // namespace Tamsel::Common

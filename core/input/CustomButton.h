@@ -28,10 +28,10 @@ public:
     void RemoveAllPointerEnterEvent() { pointerEnterCallback.clear(); }
     void RemoveAllPointerExitEvent() { pointerExitCallback.clear(); }
 
-    void OnPointerDown(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerUp(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerEnter(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerExit(Tamsel::UI::PointerEventData& eventData) override;
+    void OnPointerDown(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerUp(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerEnter(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerExit(Tamsel::UI::PointerData& pointerData) override;
 };
 
 }  // namespace Tamsel::Common

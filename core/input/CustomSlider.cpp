@@ -2,11 +2,11 @@
 
 namespace Tamsel::Common {
 
-void CustomSlider::OnBeginDrag(Tamsel::UI::PointerEventData&) {
+void CustomSlider::OnBeginDrag(Tamsel::UI::PointerData&) {
     if (onBeginDrag) onBeginDrag(value());
 }
 
-void CustomSlider::OnEndDrag(Tamsel::UI::PointerEventData&) {
+void CustomSlider::OnEndDrag(Tamsel::UI::PointerData&) {
     if (onEndDrag) onEndDrag(value());
 }
 

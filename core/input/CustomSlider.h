@@ -6,13 +6,15 @@
 
 namespace Tamsel::Common {
 
-class CustomSlider : public Tamsel::UI::Slider, public Tamsel::UI::IBeginDragHandler, public Tamsel::UI::IEndDragHandler {
+class CustomSlider : public Tamsel::UI::Slider,
+                     public Tamsel::UI::BeginDragReceiver,
+                     public Tamsel::UI::EndDragReceiver {
 public:
     Delegate<float> onEndDrag;
     Delegate<float> onBeginDrag;
 
-    void OnBeginDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnEndDrag(Tamsel::UI::PointerEventData& eventData) override;
+    void OnBeginDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnEndDrag(Tamsel::UI::PointerData& pointerData) override;
 };
 
 }  // namespace Tamsel::Common

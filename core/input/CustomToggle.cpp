@@ -4,7 +4,9 @@
 
 namespace Tamsel::Common {
 
-std::shared_ptr<CustomToggle> CustomToggle::self() { return std::static_pointer_cast<CustomToggle>(shared_from_this()); }
+std::shared_ptr<CustomToggle> CustomToggle::self() {
+    return std::static_pointer_cast<CustomToggle>(shared_from_this());
+}
 
 bool CustomToggle::HasLiveGroup() const { return Tamsel::Engine::IsAlive(group); }
 

@@ -9,14 +9,14 @@ void CallIfSet(const Tamsel::Common::Action& callback) {
 }
 }  // namespace
 
-void EventTrigger2D_Custom::OnPointerDown(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger::OnPointerDown(eventData);
+void EventTrigger2D_Custom::OnPointerDown(Tamsel::UI::PointerData& pointerData) {
+    PointerTrigger::OnPointerDown(pointerData);
     pointerDownTime = Tamsel::Engine::Time::time();
     dragHappened = false;
 }
 
-void EventTrigger2D_Custom::OnPointerUp(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger::OnPointerUp(eventData);
+void EventTrigger2D_Custom::OnPointerUp(Tamsel::UI::PointerData& pointerData) {
+    PointerTrigger::OnPointerUp(pointerData);
     // Strictly within the threshold; a release without a pending press is no click.
     if (HasPendingPress() && Tamsel::Engine::Time::time() < pointerDownTime + ShortClickTimeThreshold()) {
         CallIfSet(onShortClickEvent);
@@ -25,14 +25,14 @@ void EventTrigger2D_Custom::OnPointerUp(Tamsel::UI::PointerEventData& eventData)
     isPointerUp = true;
 }
 
-void EventTrigger2D_Custom::OnPointerClick(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger::OnPointerClick(eventData);
+void EventTrigger2D_Custom::OnPointerClick(Tamsel::UI::PointerData& pointerData) {
+    PointerTrigger::OnPointerClick(pointerData);
     if (!dragHappened) CallIfSet(onClickNoDragEvent);
 }
 
-void EventTrigger2D_Custom::OnBeginDrag(Tamsel::UI::PointerEventData& eventData) {
+void EventTrigger2D_Custom::OnBeginDrag(Tamsel::UI::PointerData& pointerData) {
     dragHappened = true;
-    EventTrigger::OnBeginDrag(eventData);
+    PointerTrigger::OnBeginDrag(pointerData);
 }
 
 void EventTrigger2D_Custom::Update() {

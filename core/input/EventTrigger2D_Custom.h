@@ -10,11 +10,11 @@
 #pragma once
 
 #include "core/delegate/Delegate.h"
-#include "platform/ui/EventTrigger.h"
+#include "platform/ui/PointerTrigger.h"
 
 namespace Tamsel {
 
-class EventTrigger2D_Custom : public Tamsel::UI::EventTrigger {
+class EventTrigger2D_Custom : public Tamsel::UI::PointerTrigger {
 public:
     Tamsel::Common::Action onShortClickEvent;        // released within ShortClickTimeThreshold
     Tamsel::Common::Action onClickNoDragEvent;       // clicked without a drag during the press
@@ -25,10 +25,10 @@ public:
     virtual float ShortClickTimeThreshold() const { return 1.0f; }
     virtual float LongPressThreshold() const { return 0.25f; }
 
-    void OnPointerDown(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerUp(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerClick(Tamsel::UI::PointerEventData& eventData) override;
-    void OnBeginDrag(Tamsel::UI::PointerEventData& eventData) override;
+    void OnPointerDown(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerUp(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerClick(Tamsel::UI::PointerData& pointerData) override;
+    void OnBeginDrag(Tamsel::UI::PointerData& pointerData) override;
 
 protected:
     void Update() override;
@@ -37,10 +37,10 @@ protected:
 
     static constexpr float kNoPress = -1;
 
-    bool isPressing = false;          // a long press is in progress
-    float pointerDownTime = kNoPress; // game time of the pending press
-    bool dragHappened = false;        // a drag began during the current press
-    bool isPointerUp = false;         // released this frame, not yet cleared
+    bool isPressing = false;           // a long press is in progress
+    float pointerDownTime = kNoPress;  // game time of the pending press
+    bool dragHappened = false;         // a drag began during the current press
+    bool isPointerUp = false;          // released this frame, not yet cleared
 
 private:
     bool HasPendingPress() const { return pointerDownTime >= 0; }

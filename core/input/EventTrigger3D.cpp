@@ -2,19 +2,19 @@
 
 namespace Tamsel {
 
-void EventTrigger3D::OnBeginDrag(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger2D_Custom::OnBeginDrag(eventData);
-    if (onDragBeginEvent) onDragBeginEvent(eventData);
+void EventTrigger3D::OnBeginDrag(Tamsel::UI::PointerData& pointerData) {
+    EventTrigger2D_Custom::OnBeginDrag(pointerData);
+    if (onDragBeginEvent) onDragBeginEvent(pointerData);
 }
 
-void EventTrigger3D::OnDrag(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger2D_Custom::OnDrag(eventData);
-    if (onDragEvent) onDragEvent(eventData);
+void EventTrigger3D::OnDrag(Tamsel::UI::PointerData& pointerData) {
+    EventTrigger2D_Custom::OnDrag(pointerData);
+    if (onDragEvent) onDragEvent(pointerData);
 }
 
-void EventTrigger3D::OnEndDrag(Tamsel::UI::PointerEventData& eventData) {
-    EventTrigger2D_Custom::OnEndDrag(eventData);
-    if (onDragEndEvent) onDragEndEvent(eventData);
+void EventTrigger3D::OnEndDrag(Tamsel::UI::PointerData& pointerData) {
+    EventTrigger2D_Custom::OnEndDrag(pointerData);
+    if (onDragEndEvent) onDragEndEvent(pointerData);
 }
 
 }  // namespace Tamsel

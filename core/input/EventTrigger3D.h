@@ -1,5 +1,5 @@
 // The click and long-press trigger of 3-D objects (an object with a ScreenCollider, seen by a
-// camera with a PhysicsRaycaster). A press counts as a short click for up to 2 s, and drags
+// camera with a ColliderPicker). A press counts as a short click for up to 2 s, and drags
 // are passed on with the pointer data.
 #pragma once
 
@@ -17,9 +17,9 @@ public:
     float ShortClickTimeThreshold() const override { return 2.0f; }
     float LongPressThreshold() const override { return 0.25f; }
 
-    void OnBeginDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnEndDrag(Tamsel::UI::PointerEventData& eventData) override;
+    void OnBeginDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnEndDrag(Tamsel::UI::PointerData& pointerData) override;
 };
 
 }  // namespace Tamsel

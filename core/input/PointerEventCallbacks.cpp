@@ -2,16 +2,20 @@
 
 namespace Tamsel::Common {
 namespace {
-void CallIfSet(const PointerCallback& callback, Tamsel::UI::PointerEventData& eventData) {
-    if (callback) callback(eventData);
+void CallIfSet(const PointerCallback& callback, Tamsel::UI::PointerData& pointerData) {
+    if (callback) callback(pointerData);
 }
 }  // namespace
 
-void PointerEventCallbacks::OnEndDrag(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onEndDrag, eventData); }
-void PointerEventCallbacks::OnBeginDrag(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onBeginDrag, eventData); }
-void PointerEventCallbacks::OnDrag(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onDrag, eventData); }
-void PointerEventCallbacks::OnPointerClick(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onPointerClick, eventData); }
-void PointerEventCallbacks::OnPointerDown(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onPointerDown, eventData); }
-void PointerEventCallbacks::OnPointerUp(Tamsel::UI::PointerEventData& eventData) { CallIfSet(onPointerUp, eventData); }
+void PointerEventCallbacks::OnEndDrag(Tamsel::UI::PointerData& pointerData) { CallIfSet(onEndDrag, pointerData); }
+void PointerEventCallbacks::OnBeginDrag(Tamsel::UI::PointerData& pointerData) { CallIfSet(onBeginDrag, pointerData); }
+void PointerEventCallbacks::OnDrag(Tamsel::UI::PointerData& pointerData) { CallIfSet(onDrag, pointerData); }
+void PointerEventCallbacks::OnPointerClick(Tamsel::UI::PointerData& pointerData) {
+    CallIfSet(onPointerClick, pointerData);
+}
+void PointerEventCallbacks::OnPointerDown(Tamsel::UI::PointerData& pointerData) {
+    CallIfSet(onPointerDown, pointerData);
+}
+void PointerEventCallbacks::OnPointerUp(Tamsel::UI::PointerData& pointerData) { CallIfSet(onPointerUp, pointerData); }
 
 }  // namespace Tamsel::Common

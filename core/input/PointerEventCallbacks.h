@@ -3,18 +3,18 @@
 #pragma once
 
 #include "core/delegate/Delegate.h"
-#include "platform/ui/EventHandlers.h"
+#include "platform/ui/PointerReceivers.h"
 
 namespace Tamsel::Common {
 
-using PointerCallback = Delegate<Tamsel::UI::PointerEventData&>;
+using PointerCallback = Delegate<Tamsel::UI::PointerData&>;
 
-class PointerEventCallbacks : public Tamsel::UI::IBeginDragHandler,
-                              public Tamsel::UI::IDragHandler,
-                              public Tamsel::UI::IEndDragHandler,
-                              public Tamsel::UI::IPointerClickHandler,
-                              public Tamsel::UI::IPointerDownHandler,
-                              public Tamsel::UI::IPointerUpHandler {
+class PointerEventCallbacks : public Tamsel::UI::BeginDragReceiver,
+                              public Tamsel::UI::DragReceiver,
+                              public Tamsel::UI::EndDragReceiver,
+                              public Tamsel::UI::PointerClickReceiver,
+                              public Tamsel::UI::PointerDownReceiver,
+                              public Tamsel::UI::PointerUpReceiver {
 public:
     PointerCallback onEndDrag;
     PointerCallback onBeginDrag;
@@ -23,12 +23,12 @@ public:
     PointerCallback onPointerDown;
     PointerCallback onPointerUp;
 
-    void OnEndDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnBeginDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnDrag(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerClick(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerDown(Tamsel::UI::PointerEventData& eventData) override;
-    void OnPointerUp(Tamsel::UI::PointerEventData& eventData) override;
+    void OnEndDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnBeginDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnDrag(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerClick(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerDown(Tamsel::UI::PointerData& pointerData) override;
+    void OnPointerUp(Tamsel::UI::PointerData& pointerData) override;
 };
 
 }  // namespace Tamsel::Common

@@ -1,9 +1,8 @@
 // The picture assets that images show. Headless: a name and a size stand for the pixels.
 #pragma once
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace Tamsel::UI {
 

@@ -2,8 +2,8 @@
 
 namespace Tamsel::UI {
 
-void Button::OnPointerClick(PointerEventData& eventData) {
-    if (eventData.button != InputButton::Left || !IsInteractable()) return;
+void Button::OnPointerClick(PointerData& pointerData) {
+    if (pointerData.button != PointerButton::Left || !IsInteractable()) return;
     onClick.Invoke();
 }
 

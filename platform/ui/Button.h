@@ -1,17 +1,17 @@
 // A button: a click on it raises onClick while it is interactable.
 #pragma once
 
-#include "platform/ui/Selectable.h"
+#include "platform/ui/InteractiveWidget.h"
 #include "platform/ui/UIEvent.h"
 
 namespace Tamsel::UI {
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public InteractiveWidget, public PointerClickReceiver {
 public:
-    using ButtonClickedEvent = UIEvent<>;
-    ButtonClickedEvent onClick;
+    using ClickEvent = UIEvent<>;
+    ClickEvent onClick;
 
-    void OnPointerClick(PointerEventData& eventData) override;
+    void OnPointerClick(PointerData& pointerData) override;
 };
 
 }  // namespace Tamsel::UI

@@ -1,4 +1,4 @@
-// The root of a UI tree. The event system looks for graphics under every active canvas;
+// The root of a UI tree. The pointer router looks for visuals under every active canvas;
 // a canvas with a higher sorting order lies on top of one with a lower order.
 #pragma once
 
@@ -8,7 +8,7 @@ namespace Tamsel::UI {
 
 class Canvas : public Tamsel::Engine::Component {
 public:
-    int sortingOrder = 0;
+    int drawOrder = 0;
 };
 
 }  // namespace Tamsel::UI

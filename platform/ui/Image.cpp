@@ -2,8 +2,8 @@
 
 namespace Tamsel::UI {
 
-void Image::SetNativeSize() {
-    auto rect = rectTransform();
+void Image::SizeToSprite() {
+    auto rect = uiRect();
     if (sprite && rect) rect->size = sprite->size;
 }
 

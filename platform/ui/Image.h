@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "platform/ui/Assets.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/Visual.h"
 
 namespace Tamsel::UI {
 
-class Image : public Graphic {
+class Image : public Visual {
 public:
     std::shared_ptr<const Sprite> sprite;
 
     // Sizes the element to the sprite's native size; nothing without a sprite.
-    void SetNativeSize();
+    void SizeToSprite();
 };
 
 }  // namespace Tamsel::UI

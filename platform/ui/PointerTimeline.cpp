@@ -2,8 +2,8 @@
 
 namespace Tamsel::UI {
 
-PointerTimeline::PointerTimeline(Tamsel::Engine::Engine& engine, EventSystem& eventSystem, float frameSeconds)
-    : engine_(engine), eventSystem_(eventSystem), frameSeconds_(frameSeconds) {}
+PointerTimeline::PointerTimeline(Tamsel::Engine::Engine& engine, PointerRouter& router, float frameSeconds)
+    : engine_(engine), router_(router), frameSeconds_(frameSeconds) {}
 
 PointerTimeline& PointerTimeline::Add(int frame, Kind kind, glm::vec2 position, int pointerId) {
     steps_[frame].push_back({kind, position, pointerId});
@@ -26,9 +26,15 @@ void PointerTimeline::RunTo(int lastFrame) {
         if (auto it = steps_.find(next); it != steps_.end()) {
             for (const auto& step : it->second) {
                 switch (step.kind) {
-                    case Kind::Down: eventSystem_.PointerDown(step.position, step.pointerId); break;
-                    case Kind::Move: eventSystem_.PointerMove(step.position, step.pointerId); break;
-                    case Kind::Up: eventSystem_.PointerUp(step.position, step.pointerId); break;
+                    case Kind::Down:
+                        router_.PointerDown(step.position, step.pointerId);
+                        break;
+                    case Kind::Move:
+                        router_.PointerMove(step.position, step.pointerId);
+                        break;
+                    case Kind::Up:
+                        router_.PointerUp(step.position, step.pointerId);
+                        break;
                 }
             }
         }

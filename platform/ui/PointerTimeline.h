@@ -1,15 +1,14 @@
-// A scripted pointer: actions pinned to frame numbers, played through an event system while
+// A scripted pointer: actions pinned to frame numbers, played through a pointer router while
 // the engine steps at a fixed frame rate. Frame N is the engine's N-th frame; an action for
 // frame N is queued just before that frame and delivered early in it.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Engine.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace Tamsel::UI {
 
@@ -17,7 +16,7 @@ class PointerTimeline {
 public:
     static constexpr float kFrameSeconds = 1.0f / 30.0f;
 
-    PointerTimeline(Tamsel::Engine::Engine& engine, EventSystem& eventSystem, float frameSeconds = kFrameSeconds);
+    PointerTimeline(Tamsel::Engine::Engine& engine, PointerRouter& router, float frameSeconds = kFrameSeconds);
 
     PointerTimeline& Down(int frame, glm::vec2 position, int pointerId = 0);
     PointerTimeline& Move(int frame, glm::vec2 position, int pointerId = 0);
@@ -36,7 +35,7 @@ private:
     PointerTimeline& Add(int frame, Kind kind, glm::vec2 position, int pointerId);
 
     Tamsel::Engine::Engine& engine_;
-    EventSystem& eventSystem_;
+    PointerRouter& router_;
     float frameSeconds_;
     std::map<int, std::vector<Step>> steps_;
 };

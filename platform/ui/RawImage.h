@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "platform/ui/Assets.h"
-#include "platform/ui/Graphic.h"
+#include "platform/ui/Visual.h"
 
 namespace Tamsel::UI {
 
-class RawImage : public Graphic {
+class RawImage : public Visual {
 public:
     std::shared_ptr<const Texture> texture;
 };

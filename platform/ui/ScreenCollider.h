@@ -1,6 +1,6 @@
 // Stand-in for a collider on a 3-D object. There is no physics here: the object's outline on
 // screen is given as a rectangle, with the object's distance from the camera, and a
-// PhysicsRaycaster tests the pointer against it.
+// ColliderPicker tests the pointer against it.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -15,7 +15,7 @@ public:
     Rect screenRect;
     float distance = 0;
 
-    bool Raycast(glm::vec2 screenPoint) const { return isActiveAndEnabled() && screenRect.Contains(screenPoint); }
+    bool HitTest(glm::vec2 screenPoint) const { return isActiveAndEnabled() && screenRect.Contains(screenPoint); }
 };
 
 }  // namespace Tamsel::UI

@@ -6,41 +6,41 @@
 namespace Tamsel::UI {
 
 float Slider::Clamp(float value) const {
-    const float low = std::min(minValue, maxValue);
-    const float high = std::max(minValue, maxValue);
+    const float low = std::min(minimum, maximum);
+    const float high = std::max(minimum, maximum);
     if (std::isnan(value)) value = low;
     value = std::clamp(value, low, high);
-    return wholeNumbers ? std::round(value) : value;
+    return integersOnly ? std::round(value) : value;
 }
 
-void Slider::SetValueWithoutNotify(float value) { value_ = Clamp(value); }
+void Slider::SetValueQuietly(float value) { value_ = Clamp(value); }
 
 void Slider::set_value(float value) {
     const float next = Clamp(value);
     if (next == value_) return;
     value_ = next;
-    onValueChanged.Invoke(value_);
+    onChanged.Invoke(value_);
 }
 
-float Slider::normalizedValue() const {
-    if (maxValue == minValue) return 0;
-    return (value_ - minValue) / (maxValue - minValue);
+float Slider::fraction() const {
+    if (maximum == minimum) return 0;
+    return (value_ - minimum) / (maximum - minimum);
 }
 
-void Slider::MoveToPointer(const PointerEventData& eventData) {
-    auto rect = rectTransform();
-    if (!rect || eventData.button != InputButton::Left || !IsInteractable()) return;
+void Slider::MoveToPointer(const PointerData& pointerData) {
+    auto rect = uiRect();
+    if (!rect || pointerData.button != PointerButton::Left || !IsInteractable()) return;
     const Rect area = rect->screenRect();
     if (area.width <= 0) return;
-    const float t = std::clamp((eventData.position.x - area.x) / area.width, 0.0f, 1.0f);
-    set_value(minValue + t * (maxValue - minValue));
+    const float t = std::clamp((pointerData.position.x - area.x) / area.width, 0.0f, 1.0f);
+    set_value(minimum + t * (maximum - minimum));
 }
 
-void Slider::OnPointerDown(PointerEventData& eventData) {
-    Selectable::OnPointerDown(eventData);
-    MoveToPointer(eventData);
+void Slider::OnPointerDown(PointerData& pointerData) {
+    InteractiveWidget::OnPointerDown(pointerData);
+    MoveToPointer(pointerData);
 }
 
-void Slider::OnDrag(PointerEventData& eventData) { MoveToPointer(eventData); }
+void Slider::OnDrag(PointerData& pointerData) { MoveToPointer(pointerData); }
 
 }  // namespace Tamsel::UI

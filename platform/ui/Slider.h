@@ -1,31 +1,31 @@
 // A horizontal slider: pressing or dragging on it moves its value to the pointer's place
-// between the left (minValue) and the right (maxValue) edge of its element.
+// between the left (minimum) and the right (maximum) edge of its element.
 #pragma once
 
-#include "platform/ui/Selectable.h"
+#include "platform/ui/InteractiveWidget.h"
 #include "platform/ui/UIEvent.h"
 
 namespace Tamsel::UI {
 
-class Slider : public Selectable, public IDragHandler {
+class Slider : public InteractiveWidget, public DragReceiver {
 public:
-    UIEvent<float> onValueChanged;
-    float minValue = 0;
-    float maxValue = 1;
-    bool wholeNumbers = false;
+    UIEvent<float> onChanged;
+    float minimum = 0;
+    float maximum = 1;
+    bool integersOnly = false;
 
     float value() const { return value_; }
-    // Limited to the range (and rounded with wholeNumbers); raises onValueChanged on change.
+    // Limited to the range (and rounded with integersOnly); raises onChanged on change.
     void set_value(float value);
-    void SetValueWithoutNotify(float value);
-    float normalizedValue() const;
+    void SetValueQuietly(float value);
+    float fraction() const;
 
-    void OnPointerDown(PointerEventData& eventData) override;
-    void OnDrag(PointerEventData& eventData) override;
+    void OnPointerDown(PointerData& pointerData) override;
+    void OnDrag(PointerData& pointerData) override;
 
 private:
     float Clamp(float value) const;
-    void MoveToPointer(const PointerEventData& eventData);
+    void MoveToPointer(const PointerData& pointerData);
     float value_ = 0;
 };
 

@@ -3,17 +3,18 @@
 
 #include <string>
 
-#include "platform/ui/Graphic.h"
+#include "platform/ui/Visual.h"
 
 namespace Tamsel::UI {
 
-enum class TextAlignment { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerLeft, LowerCenter };
+// Horizontal placement of the lines; every label sits on its element's vertical middle.
+enum class TextAlign { Left, Center, Right };
 
-class Text : public Graphic {
+class Text : public Visual {
 public:
     std::string text;
     float fontSize = 24;
-    TextAlignment alignment = TextAlignment::MiddleCenter;
+    TextAlign alignment = TextAlign::Center;
     bool richText = true;
 };
 

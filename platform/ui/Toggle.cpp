@@ -2,20 +2,20 @@
 
 namespace Tamsel::UI {
 
-void Toggle::SetIsOnWithoutNotify(bool value) {
-    isOn_ = value;
-    if (graphic) graphic->set_enabled(value);
+void Toggle::SetOnQuietly(bool value) {
+    on_ = value;
+    if (checkmark) checkmark->set_enabled(value);
 }
 
-void Toggle::set_isOn(bool value) {
-    if (isOn_ == value) return;
-    SetIsOnWithoutNotify(value);
-    onValueChanged.Invoke(value);
+void Toggle::set_on(bool value) {
+    if (on_ == value) return;
+    SetOnQuietly(value);
+    onChanged.Invoke(value);
 }
 
-void Toggle::OnPointerClick(PointerEventData& eventData) {
-    if (eventData.button != InputButton::Left || !IsInteractable()) return;
-    set_isOn(!isOn_);
+void Toggle::OnPointerClick(PointerData& pointerData) {
+    if (pointerData.button != PointerButton::Left || !IsInteractable()) return;
+    set_on(!on_);
 }
 
 }  // namespace Tamsel::UI

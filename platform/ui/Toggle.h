@@ -1,28 +1,28 @@
-// An on/off switch: a click flips it and raises onValueChanged with the new state; the
-// graphic, when set, is shown while it is on.
+// An on/off switch: a click flips it and raises onChanged with the new state; the
+// checkmark, when set, is shown while it is on.
 #pragma once
 
 #include <memory>
 
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/InteractiveWidget.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/Visual.h"
 
 namespace Tamsel::UI {
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public InteractiveWidget, public PointerClickReceiver {
 public:
-    UIEvent<bool> onValueChanged;
-    std::shared_ptr<Graphic> graphic;
+    UIEvent<bool> onChanged;
+    std::shared_ptr<Visual> checkmark;
 
-    bool isOn() const { return isOn_; }
-    void set_isOn(bool value);
-    void SetIsOnWithoutNotify(bool value);
+    bool on() const { return on_; }
+    void set_on(bool value);
+    void SetOnQuietly(bool value);
 
-    void OnPointerClick(PointerEventData& eventData) override;
+    void OnPointerClick(PointerData& pointerData) override;
 
 private:
-    bool isOn_ = false;
+    bool on_ = false;
 };
 
 }  // namespace Tamsel::UI

@@ -16,31 +16,31 @@ public:
 
     // Listeners from code, called after the content's, in the order added.
     void AddListener(Listener listener) {
-        if (listener) runtime_.push_back(std::move(listener));
+        if (listener) code_.push_back(std::move(listener));
     }
     // Removes every code listener equal to this one (same target and method).
-    void RemoveListener(const Listener& listener) { std::erase(runtime_, listener); }
+    void RemoveListener(const Listener& listener) { std::erase(code_, listener); }
     // Removes every listener that code added; the content's stay.
-    void RemoveAllListeners() { runtime_.clear(); }
+    void RemoveAllListeners() { code_.clear(); }
 
     // A listener set by the content the element was made from.
-    void AddPersistentListener(Listener listener) {
-        if (listener) persistent_.push_back(std::move(listener));
+    void AddContentListener(Listener listener) {
+        if (listener) content_.push_back(std::move(listener));
     }
-    int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
-    int GetRuntimeEventCount() const { return static_cast<int>(runtime_.size()); }
+    int contentListenerCount() const { return static_cast<int>(content_.size()); }
+    int codeListenerCount() const { return static_cast<int>(code_.size()); }
 
     // Calls the listeners present when the call starts: a listener added or removed by a
     // listener takes effect from the next call.
     void Invoke(Args... args) const {
-        std::vector<Listener> calls = persistent_;
-        calls.insert(calls.end(), runtime_.begin(), runtime_.end());
+        std::vector<Listener> calls = content_;
+        calls.insert(calls.end(), code_.begin(), code_.end());
         for (const auto& listener : calls) listener(args...);
     }
 
 private:
-    std::vector<Listener> persistent_;
-    std::vector<Listener> runtime_;
+    std::vector<Listener> content_;
+    std::vector<Listener> code_;
 };
 
 }  // namespace Tamsel::UI

@@ -9,7 +9,7 @@ std::shared_ptr<Tamsel::Engine::GameObject> CreateUIObject(const std::string& na
                                                            const Placement& placement) {
     auto object = Tamsel::Engine::GameObject::Create(name);
     if (parent) object->SetParent(parent);
-    auto rect = object->AddComponent<RectTransform>();
+    auto rect = object->AddComponent<UIRect>();
     rect->anchoredPosition = placement.anchoredPosition;
     rect->size = placement.size;
     rect->pivot = placement.pivot;
@@ -17,9 +17,9 @@ std::shared_ptr<Tamsel::Engine::GameObject> CreateUIObject(const std::string& na
     return object;
 }
 
-std::shared_ptr<Tamsel::Engine::GameObject> CreateCanvas(const std::string& name, glm::vec2 screenSize, int sortingOrder) {
+std::shared_ptr<Tamsel::Engine::GameObject> CreateCanvas(const std::string& name, glm::vec2 screenSize, int drawOrder) {
     auto object = CreateUIObject(name, nullptr, {{0, 0}, screenSize, {0, 0}, {0, 0}});
-    object->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    object->AddComponent<Canvas>()->drawOrder = drawOrder;
     return object;
 }
 

@@ -1,13 +1,12 @@
 // Making UI objects from code, as content would: an object with its placement, under a parent.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/GameObject.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRect.h"
 
 namespace Tamsel::UI {
 
@@ -18,12 +17,13 @@ struct Placement {
     glm::vec2 anchor{0.5f, 0.5f};
 };
 
-// An object with a RectTransform placed as given, under the parent (none: at the root).
+// An object with a UIRect placed as given, under the parent (none: at the root).
 std::shared_ptr<Tamsel::Engine::GameObject> CreateUIObject(const std::string& name,
                                                            const std::shared_ptr<Tamsel::Engine::GameObject>& parent,
                                                            const Placement& placement);
 
 // A canvas covering a screen of the given size, its corner at the screen origin.
-std::shared_ptr<Tamsel::Engine::GameObject> CreateCanvas(const std::string& name, glm::vec2 screenSize, int sortingOrder = 0);
+std::shared_ptr<Tamsel::Engine::GameObject> CreateCanvas(const std::string& name, glm::vec2 screenSize,
+                                                         int drawOrder = 0);
 
 }  // namespace Tamsel::UI

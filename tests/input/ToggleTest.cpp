@@ -16,12 +16,13 @@ class ToggleTest : public UiScene {
 protected:
     ToggleTest() { group = Tamsel::Engine::GameObject::Create("Group")->AddComponent<CustomToggleGroup>(); }
 
-    std::shared_ptr<CustomToggle> MakeToggle(const std::string& name, float x, std::shared_ptr<CustomToggleGroup> inGroup) {
+    std::shared_ptr<CustomToggle> MakeToggle(const std::string& name, float x,
+                                             std::shared_ptr<CustomToggleGroup> inGroup) {
         auto object = Element(name, {x, 0}, {100, 100});
         object->SetActive(false);
         auto button = object->AddComponent<Button>();
         auto select = Element(name + "Select", {0, 0}, {10, 10}, object)->GetComponent<Image>();
-        select->raycastTarget = false;
+        select->catchesPointer = false;
         select->Hide();
         auto toggle = object->AddComponent<CustomToggle>();
         toggle->button = button;
@@ -87,7 +88,7 @@ TEST_F(ToggleTest, SecondListenerWithoutRemovalFindsTheToggleAlreadyOn) {
 TEST_F(ToggleTest, RemoveListenerLeavesClicksWithoutEffectButKeepsTheContentsListeners) {
     auto a = MakeToggle("A", 0, group);
     int contentCalls = 0;
-    a->button->onClick.AddPersistentListener(Action([&] { ++contentCalls; }));
+    a->button->onClick.AddContentListener(Action([&] { ++contentCalls; }));
     a->AddListener(Action([] {}));
     a->RemoveListener();
     Click(0);

@@ -2,28 +2,29 @@
 
 #include "core/input/EventTrigger2D_Custom.h"
 #include "core/input/EventTrigger3D.h"
-#include "platform/ui/PhysicsRaycaster.h"
+#include "platform/ui/ColliderPicker.h"
 #include "platform/ui/ScreenCollider.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace Tamsel::UI::Testing {
 namespace {
+using Tamsel::Common::Action;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using Tamsel::Common::Action;
 
 class TriggerScene : public UiScene {
 protected:
     // A flat trigger on the canvas, or a 3-D one seen by a camera, covering (0,0)-(100,100).
     std::shared_ptr<EventTrigger2D_Custom> MakeTrigger(bool threeD) {
         if (!threeD) return Element("Target", {0, 0}, {100, 100})->AddComponent<EventTrigger2D_Custom>();
-        Tamsel::Engine::GameObject::Create("Camera")->AddComponent<PhysicsRaycaster>();
+        Tamsel::Engine::GameObject::Create("Camera")->AddComponent<ColliderPicker>();
         auto object = Tamsel::Engine::GameObject::Create("Target3D");
         object->AddComponent<ScreenCollider>()->screenRect = {0, 0, 100, 100};
         auto trigger = object->AddComponent<EventTrigger3D>();
-        trigger->onDragBeginEvent = Common::PointerCallback([this](PointerEventData&) { log.push_back(AtFrame("DragBegin")); });
-        trigger->onDragEvent = Common::PointerCallback([this](PointerEventData&) { log.push_back(AtFrame("Drag")); });
-        trigger->onDragEndEvent = Common::PointerCallback([this](PointerEventData&) { log.push_back(AtFrame("DragEnd")); });
+        trigger->onDragBeginEvent =
+            Common::PointerCallback([this](PointerData&) { log.push_back(AtFrame("DragBegin")); });
+        trigger->onDragEvent = Common::PointerCallback([this](PointerData&) { log.push_back(AtFrame("Drag")); });
+        trigger->onDragEndEvent = Common::PointerCallback([this](PointerData&) { log.push_back(AtFrame("DragEnd")); });
         return trigger;
     }
     void RecordGestures(EventTrigger2D_Custom& trigger) {
@@ -34,11 +35,11 @@ protected:
         trigger.onLongPressBeginEvent = note("LongPressBegin");
         trigger.onLongPressEndEvent = note("LongPressEnd");
     }
-    void AddEntry(EventTrigger2D_Custom& trigger, EventTriggerType type, std::function<void(PointerEventData&)> fn) {
-        EventTrigger::Entry entry;
-        entry.eventID = type;
-        entry.callback.AddPersistentListener(Common::PointerCallback(std::move(fn)));
-        trigger.triggers.push_back(std::move(entry));
+    void AddEntry(EventTrigger2D_Custom& trigger, PointerTriggerKind type, std::function<void(PointerData&)> fn) {
+        PointerTrigger::Entry entry;
+        entry.kind = type;
+        entry.reaction.AddContentListener(Common::PointerCallback(std::move(fn)));
+        trigger.entries.push_back(std::move(entry));
     }
 };
 
@@ -78,19 +79,33 @@ INSTANTIATE_TEST_SUITE_P(
     Timelines, GestureTest,
     ::testing::Values(
         GestureCase{"Tap0_1s", false, {}, 6, {"ShortClick@6", "NoDragShortClick@6", "NoDragClick@6"}},
-        GestureCase{"Hold0_5s", false, {}, 18,
+        GestureCase{"Hold0_5s",
+                    false,
+                    {},
+                    18,
                     {"LongPressBegin@11", "ShortClick@18", "NoDragShortClick@18", "NoDragClick@18", "LongPressEnd@19"}},
         GestureCase{"Hold1_5s", false, {}, 48, {"LongPressBegin@11", "NoDragClick@48", "LongPressEnd@49"}},
-        GestureCase{"ReleaseAtExactlyOneSecond", false, {}, 33, {"LongPressBegin@11", "NoDragClick@33", "LongPressEnd@34"}},
-        GestureCase{"ReleaseOneFrameEarlier", false, {}, 32,
+        GestureCase{
+            "ReleaseAtExactlyOneSecond", false, {}, 33, {"LongPressBegin@11", "NoDragClick@33", "LongPressEnd@34"}},
+        GestureCase{"ReleaseOneFrameEarlier",
+                    false,
+                    {},
+                    32,
                     {"LongPressBegin@11", "ShortClick@32", "NoDragShortClick@32", "NoDragClick@32", "LongPressEnd@33"}},
         GestureCase{"DragTap", false, {{4, {70, 50}}}, 6, {"ShortClick@6"}},
-        GestureCase{"DragHold0_5s", false, {{4, {70, 50}}}, 18, {"LongPressBegin@11", "ShortClick@18", "LongPressEnd@19"}},
+        GestureCase{
+            "DragHold0_5s", false, {{4, {70, 50}}}, 18, {"LongPressBegin@11", "ShortClick@18", "LongPressEnd@19"}},
         GestureCase{"Tap0_1s3D", true, {}, 6, {"ShortClick@6", "NoDragShortClick@6", "NoDragClick@6"}},
-        GestureCase{"Hold1_5s3D", true, {}, 48,
+        GestureCase{"Hold1_5s3D",
+                    true,
+                    {},
+                    48,
                     {"LongPressBegin@11", "ShortClick@48", "NoDragShortClick@48", "NoDragClick@48", "LongPressEnd@49"}},
         GestureCase{"Hold2_5s3D", true, {}, 78, {"LongPressBegin@11", "NoDragClick@78", "LongPressEnd@79"}},
-        GestureCase{"Drag3D", true, {{4, {70, 50}}, {5, {80, 60}}}, 6,
+        GestureCase{"Drag3D",
+                    true,
+                    {{4, {70, 50}}, {5, {80, 60}}},
+                    6,
                     {"DragBegin@4", "Drag@4", "Drag@5", "ShortClick@6", "DragEnd@6"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -100,9 +115,9 @@ TEST_F(TriggerTest, ReleaseAtExactlyOneSecondReallyIsOneSecondLater) {
     // The timeline case above relies on frame 33 being exactly 1 s of game time after frame 3.
     auto trigger = MakeTrigger(false);
     std::vector<float> times;
-    auto noteTime = [&](PointerEventData&) { times.push_back(Tamsel::Engine::Time::time()); };
-    AddEntry(*trigger, EventTriggerType::PointerDown, noteTime);
-    AddEntry(*trigger, EventTriggerType::PointerUp, noteTime);
+    auto noteTime = [&](PointerData&) { times.push_back(Tamsel::Engine::Time::time()); };
+    AddEntry(*trigger, PointerTriggerKind::PointerDown, noteTime);
+    AddEntry(*trigger, PointerTriggerKind::PointerUp, noteTime);
     Timeline().Down(3, {50, 50}).Up(33, {50, 50}).RunTo(33);
     ASSERT_EQ(times.size(), 2u);
     EXPECT_EQ(times[1], times[0] + 1.0f);
@@ -111,13 +126,15 @@ TEST_F(TriggerTest, ReleaseAtExactlyOneSecondReallyIsOneSecondLater) {
 TEST_F(TriggerTest, ContentReactionsRunBeforeTheGesturesOfTheSameNotification) {
     auto trigger = MakeTrigger(false);
     RecordGestures(*trigger);
-    for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
-        AddEntry(*trigger, type, [this, type](PointerEventData&) { log.push_back(AtFrame("entry" + std::to_string(int(type)))); });
+    for (auto type :
+         {PointerTriggerKind::PointerDown, PointerTriggerKind::PointerUp, PointerTriggerKind::PointerClick}) {
+        AddEntry(*trigger, type,
+                 [this, type](PointerData&) { log.push_back(AtFrame("entry" + std::to_string(int(type)))); });
     }
     Timeline().Down(3, {50, 50}).Up(6, {50, 50}).RunTo(6);
-    const auto down = "entry" + std::to_string(int(EventTriggerType::PointerDown)) + "@3";
-    const auto up = "entry" + std::to_string(int(EventTriggerType::PointerUp)) + "@6";
-    const auto click = "entry" + std::to_string(int(EventTriggerType::PointerClick)) + "@6";
+    const auto down = "entry" + std::to_string(int(PointerTriggerKind::PointerDown)) + "@3";
+    const auto up = "entry" + std::to_string(int(PointerTriggerKind::PointerUp)) + "@6";
+    const auto click = "entry" + std::to_string(int(PointerTriggerKind::PointerClick)) + "@6";
     EXPECT_THAT(log, ElementsAre(down, up, "ShortClick@6", "NoDragShortClick@6", click, "NoDragClick@6"));
 }
 
@@ -129,17 +146,18 @@ TEST_F(TriggerTest, PressAtGameTimeZeroStillBecomesALongPress) {
     Tamsel::Engine::Time::set_timeScale(1);
     Timeline().Up(12, {50, 50}).RunTo(14);
     // Game time passes 0.25 at frame 9 (0.267).
-    EXPECT_THAT(log, ElementsAre("LongPressBegin@9", "ShortClick@12", "NoDragShortClick@12", "NoDragClick@12", "LongPressEnd@13"));
+    EXPECT_THAT(log, ElementsAre("LongPressBegin@9", "ShortClick@12", "NoDragShortClick@12", "NoDragClick@12",
+                                 "LongPressEnd@13"));
 }
 
 TEST_F(TriggerTest, ThreeDimensionalDragCallbacksGetThePointerDataAfterTheContentReactions) {
     auto trigger = std::static_pointer_cast<EventTrigger3D>(MakeTrigger(true));
     std::vector<std::string> calls;
-    AddEntry(*trigger, EventTriggerType::BeginDrag, [&](PointerEventData&) { calls.push_back("entryBegin"); });
-    AddEntry(*trigger, EventTriggerType::Drag, [&](PointerEventData&) { calls.push_back("entryDrag"); });
-    AddEntry(*trigger, EventTriggerType::EndDrag, [&](PointerEventData&) { calls.push_back("entryEnd"); });
+    AddEntry(*trigger, PointerTriggerKind::BeginDrag, [&](PointerData&) { calls.push_back("entryBegin"); });
+    AddEntry(*trigger, PointerTriggerKind::Drag, [&](PointerData&) { calls.push_back("entryDrag"); });
+    AddEntry(*trigger, PointerTriggerKind::EndDrag, [&](PointerData&) { calls.push_back("entryEnd"); });
     auto describe = [&](const char* what) {
-        return Common::PointerCallback([&calls, what](PointerEventData& data) {
+        return Common::PointerCallback([&calls, what](PointerData& data) {
             calls.push_back(std::string(what) + "(" + std::to_string(int(data.position.x)) + "," +
                             std::to_string(int(data.pressPosition.x)) + ")");
         });

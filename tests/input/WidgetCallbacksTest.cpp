@@ -8,8 +8,8 @@
 
 namespace Tamsel::UI::Testing {
 namespace {
-using ::testing::ElementsAre;
 using Tamsel::Common::Action;
+using ::testing::ElementsAre;
 
 using WidgetCallbacksTest = UiScene;
 
@@ -26,7 +26,7 @@ TEST_F(WidgetCallbacksTest, CustomButtonCallsItsListsInOrderInsteadOfTheButtonsO
     button->onClick.AddListener(note("click"));
 
     Timeline().Down(1, {50, 50}).RunTo(1);
-    EXPECT_EQ(button->currentSelectionState(), SelectionState::Normal);  // the press is not tracked
+    EXPECT_EQ(button->state(), WidgetState::Normal);  // the press is not tracked
     Timeline().Up(2, {50, 50}).RunTo(2);
     EXPECT_THAT(calls, ElementsAre("enter@1", "down1@1", "down2@1", "up@2", "click@2", "exit@2"));
 
@@ -46,7 +46,7 @@ TYPED_TEST(PointerImageTest, ReportsPressesClicksAndDragsWithThePointerData) {
     auto image = object->template AddComponent<TypeParam>();
     std::vector<std::string> calls;
     auto note = [&](const char* what) {
-        return Common::PointerCallback([&calls, what](PointerEventData& data) {
+        return Common::PointerCallback([&calls, what](PointerData& data) {
             calls.push_back(std::string(what) + "(" + std::to_string(int(data.position.x)) + ")");
         });
     };

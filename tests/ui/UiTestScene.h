@@ -1,18 +1,18 @@
-// A fresh engine with a canvas and an event system, and a recorder of pointer notifications.
+// A fresh engine with a canvas and a pointer router, and a recorder of pointer notifications.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/PointerTimeline.h"
+#include "platform/ui/PointerTrigger.h"
 #include "platform/ui/UIObjects.h"
 
 namespace Tamsel::UI::Testing {
@@ -21,33 +21,26 @@ namespace Tamsel::UI::Testing {
 using Log = std::vector<std::string>;
 
 // "what@frame", with the engine's current frame.
-inline std::string AtFrame(const std::string& what) { return what + "@" + std::to_string(Tamsel::Engine::Time::frameCount()); }
+inline std::string AtFrame(const std::string& what) {
+    return what + "@" + std::to_string(Tamsel::Engine::Time::frameCount());
+}
 
-class Recorder : public Tamsel::Engine::Component,
-                 public IPointerEnterHandler,
-                 public IPointerExitHandler,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler,
-                 public IBeginDragHandler,
-                 public IDragHandler,
-                 public IEndDragHandler {
+// Takes every pointer notification, as a trigger does, and notes it.
+class Recorder : public PointerTrigger {
 public:
     explicit Recorder(Log& log) : log_(log) {}
     bool noteUpdates = false;  // also note each Update, to see where delivery falls in a frame
 
-    void OnPointerEnter(PointerEventData&) override { Note("enter"); }
-    void OnPointerExit(PointerEventData&) override { Note("exit"); }
-    void OnPointerDown(PointerEventData&) override { Note("down"); }
-    void OnPointerUp(PointerEventData&) override { Note("up"); }
-    void OnPointerClick(PointerEventData&) override { Note("click"); }
-    void OnBeginDrag(PointerEventData&) override { Note("beginDrag"); }
-    void OnDrag(PointerEventData&) override { Note("drag"); }
-    void OnEndDrag(PointerEventData&) override { Note("endDrag"); }
+    void OnPointerEnter(PointerData&) override { Note("enter"); }
+    void OnPointerExit(PointerData&) override { Note("exit"); }
+    void OnPointerDown(PointerData&) override { Note("down"); }
+    void OnPointerUp(PointerData&) override { Note("up"); }
+    void OnPointerClick(PointerData&) override { Note("click"); }
+    void OnBeginDrag(PointerData&) override { Note("beginDrag"); }
+    void OnDrag(PointerData&) override { Note("drag"); }
+    void OnEndDrag(PointerData&) override { Note("endDrag"); }
 
-    void Note(const std::string& what) {
-        log_.push_back(AtFrame(objectName() + " " + what));
-    }
+    void Note(const std::string& what) { log_.push_back(AtFrame(objectName() + " " + what)); }
 
 protected:
     void Update() override {
@@ -62,7 +55,7 @@ class UiScene : public ::testing::Test {
 protected:
     UiScene() {
         canvas = CreateCanvas("Canvas", {400, 400});
-        eventSystem = Tamsel::Engine::GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        router = Tamsel::Engine::GameObject::Create("PointerRouter")->AddComponent<PointerRouter>();
     }
 
     // An element with an image that catches the pointer, its corner at `corner`.
@@ -75,12 +68,12 @@ protected:
     std::shared_ptr<Recorder> Record(const std::shared_ptr<Tamsel::Engine::GameObject>& object) {
         return object->AddComponent<Recorder>(log);
     }
-    PointerTimeline Timeline() { return PointerTimeline(engine, *eventSystem); }
+    PointerTimeline Timeline() { return PointerTimeline(engine, *router); }
 
     Tamsel::Engine::Engine engine;
     Log log;
     std::shared_ptr<Tamsel::Engine::GameObject> canvas;
-    std::shared_ptr<EventSystem> eventSystem;
+    std::shared_ptr<PointerRouter> router;
 };
 
 }  // namespace Tamsel::UI::Testing

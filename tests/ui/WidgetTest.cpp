@@ -1,15 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace Tamsel::UI::Testing {
 namespace {
-using ::testing::ElementsAre;
 using Tamsel::Common::Action;
+using ::testing::ElementsAre;
 
 using WidgetTest = UiScene;
 
@@ -18,15 +18,15 @@ void Nothing() {}
 TEST_F(WidgetTest, ButtonCallsContentListenersThenCodeListenersAndRemoveAllKeepsTheContents) {
     auto button = Element("Button", {0, 0}, {100, 100})->AddComponent<Button>();
     std::vector<std::string> calls;
-    button->onClick.AddPersistentListener(Action([&] { calls.push_back("content"); }));
+    button->onClick.AddContentListener(Action([&] { calls.push_back("content"); }));
     button->onClick.AddListener(Action([&] { calls.push_back("code1"); }));
     button->onClick.AddListener(Action([&] { calls.push_back("code2"); }));
     Timeline().Down(1, {50, 50}).Up(2, {50, 50}).RunTo(2);
     EXPECT_THAT(calls, ElementsAre("content", "code1", "code2"));
 
     button->onClick.RemoveAllListeners();
-    EXPECT_EQ(button->onClick.GetPersistentEventCount(), 1);
-    EXPECT_EQ(button->onClick.GetRuntimeEventCount(), 0);
+    EXPECT_EQ(button->onClick.contentListenerCount(), 1);
+    EXPECT_EQ(button->onClick.codeListenerCount(), 0);
     calls.clear();
     Timeline().Down(3, {50, 50}).Up(4, {50, 50}).RunTo(4);
     EXPECT_THAT(calls, ElementsAre("content"));
@@ -38,7 +38,7 @@ TEST_F(WidgetTest, ButtonRemoveListenerDropsEveryEqualListenerOnly) {
     button.onClick.AddListener(Action([] {}));
     button.onClick.AddListener(Action(&Nothing));
     button.onClick.RemoveListener(Action(&Nothing));
-    EXPECT_EQ(button.onClick.GetRuntimeEventCount(), 1);
+    EXPECT_EQ(button.onClick.codeListenerCount(), 1);
 }
 
 TEST_F(WidgetTest, ButtonTracksPressAndHoverAndIgnoresClicksWhileNotInteractable) {
@@ -46,22 +46,22 @@ TEST_F(WidgetTest, ButtonTracksPressAndHoverAndIgnoresClicksWhileNotInteractable
     int clicks = 0;
     button->onClick.AddListener(Action([&] { ++clicks; }));
     Timeline().Down(1, {50, 50}).RunTo(1);
-    EXPECT_EQ(button->currentSelectionState(), SelectionState::Pressed);
+    EXPECT_EQ(button->state(), WidgetState::Pressed);
     button->interactable = false;
     Timeline().Up(2, {50, 50}).RunTo(2);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(button->currentSelectionState(), SelectionState::Disabled);
+    EXPECT_EQ(button->state(), WidgetState::Disabled);
     button->interactable = true;
-    EXPECT_EQ(button->currentSelectionState(), SelectionState::Normal);
+    EXPECT_EQ(button->state(), WidgetState::Normal);
 }
 
 TEST_F(WidgetTest, SliderFollowsThePointerWithinItsRangeAndRaisesChangesOnly) {
     auto slider = Element("Slider", {100, 0}, {200, 50})->AddComponent<Slider>();
-    slider->minValue = 10;
-    slider->maxValue = 20;
-    slider->SetValueWithoutNotify(10);
+    slider->minimum = 10;
+    slider->maximum = 20;
+    slider->SetValueQuietly(10);
     std::vector<float> changes;
-    slider->onValueChanged.AddListener(Tamsel::Common::Delegate<float>([&](float v) { changes.push_back(v); }));
+    slider->onChanged.AddListener(Tamsel::Common::Delegate<float>([&](float v) { changes.push_back(v); }));
     Timeline()
         .Down(1, {150, 25})  // a quarter of the way
         .Move(2, {250, 25})  // three quarters
@@ -71,7 +71,7 @@ TEST_F(WidgetTest, SliderFollowsThePointerWithinItsRangeAndRaisesChangesOnly) {
         .RunTo(5);
     EXPECT_THAT(changes, ElementsAre(12.5f, 17.5f, 20.0f));
 
-    slider->wholeNumbers = true;
+    slider->integersOnly = true;
     slider->set_value(13.6f);
     EXPECT_FLOAT_EQ(slider->value(), 14);
     slider->set_value(-5);
@@ -82,12 +82,12 @@ TEST_F(WidgetTest, ToggleFlipsOnEachClickAndShowsItsGraphicWhileOn) {
     auto object = Element("Toggle", {0, 0}, {100, 100});
     auto check = Element("Check", {0, 0}, {10, 10}, object)->GetComponent<Image>();
     auto toggle = object->AddComponent<Toggle>();
-    toggle->graphic = check;
-    toggle->SetIsOnWithoutNotify(false);
+    toggle->checkmark = check;
+    toggle->SetOnQuietly(false);
     std::vector<bool> changes;
-    toggle->onValueChanged.AddListener(Tamsel::Common::Delegate<bool>([&](bool on) { changes.push_back(on); }));
+    toggle->onChanged.AddListener(Tamsel::Common::Delegate<bool>([&](bool on) { changes.push_back(on); }));
     Timeline().Down(1, {50, 50}).Up(2, {50, 50}).RunTo(2);
-    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(toggle->on());
     EXPECT_TRUE(check->isShown());
     Timeline().Down(3, {50, 50}).Up(4, {50, 50}).RunTo(4);
     EXPECT_THAT(changes, ElementsAre(true, false));
@@ -98,20 +98,20 @@ class ScrollTest : public UiScene {
 protected:
     ScrollTest() {
         auto view = Element("View", {0, 0}, {200, 100});
-        scroll = view->AddComponent<ScrollRect>();
+        scroll = view->AddComponent<ScrollView>();
         auto contentObject = Element("Content", {0, 0}, {600, 100}, view);
-        scroll->content = contentObject->GetComponent<RectTransform>();
+        scroll->content = contentObject->GetComponent<UIRect>();
         item = Element("Item", {0, 0}, {100, 100}, contentObject)->AddComponent<Button>();
         item->onClick.AddListener(Action([this] { ++itemClicks; }));
     }
-    std::shared_ptr<ScrollRect> scroll;
+    std::shared_ptr<ScrollView> scroll;
     std::shared_ptr<Button> item;
     int itemClicks = 0;
 };
 
 TEST_F(ScrollTest, DragOnAnItemScrollsTheViewAndCancelsTheItemsClick) {
     scroll->vertical = false;
-    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    scroll->movementType = ScrollView::MovementType::Unrestricted;
     Timeline().Down(1, {50, 50}).Move(2, {20, 60}).Move(3, {-50, 70}).Up(4, {-50, 70}).RunTo(4);
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.x, -100);
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 0);
@@ -125,7 +125,7 @@ TEST_F(ScrollTest, DragOnAnItemScrollsTheViewAndCancelsTheItemsClick) {
 }
 
 TEST_F(ScrollTest, ClampedContentKeepsCoveringTheView) {
-    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->movementType = ScrollView::MovementType::Clamped;
     Timeline().Down(1, {150, 50}).Move(2, {190, 80}).RunTo(2);  // right and up: held at the left edge
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.x, 0);
     EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 0);
@@ -135,11 +135,11 @@ TEST_F(ScrollTest, ClampedContentKeepsCoveringTheView) {
 
 TEST_F(WidgetTest, ImageTakesItsSpritesNativeSize) {
     auto image = Element("Icon", {0, 0}, {10, 10})->GetComponent<Image>();
-    image->SetNativeSize();
-    EXPECT_EQ(image->rectTransform()->size, glm::vec2(10, 10));
+    image->SizeToSprite();
+    EXPECT_EQ(image->uiRect()->size, glm::vec2(10, 10));
     image->sprite = std::make_shared<Sprite>(Sprite{"icon", {64, 32}});
-    image->SetNativeSize();
-    EXPECT_EQ(image->rectTransform()->size, glm::vec2(64, 32));
+    image->SizeToSprite();
+    EXPECT_EQ(image->uiRect()->size, glm::vec2(64, 32));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Put on a camera object: while one is active and enabled, the event system also finds the
+// Put on a camera object: while one is active and enabled, the pointer router also finds the
 // 3-D objects whose ScreenCollider lies under the pointer, nearest first, beneath every UI
 // graphic (the UI is drawn over the scene).
 #pragma once
@@ -7,6 +7,6 @@
 
 namespace Tamsel::UI {
 
-class PhysicsRaycaster : public Tamsel::Engine::Component {};
+class ColliderPicker : public Tamsel::Engine::Component {};
 
 }  // namespace Tamsel::UI

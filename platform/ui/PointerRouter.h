@@ -1,4 +1,4 @@
-// The pointer event system: pointer actions injected by the input layer (or a test) are
+// The pointer router: pointer actions injected by the input layer (or a test) are
 // queued and delivered early in the next frame, before components update, to the objects
 // under the pointer: enter and exit, down, up, click, begin drag, drag and end drag.
 //
@@ -8,7 +8,7 @@
 // Delivery, per action:
 //   down: enter; down to the nearest object that takes it (else the press goes to the
 //         nearest that takes clicks); the nearest object that takes drags is noted.
-//   move: enter and exit; once the pointer is pixelDragThreshold away from where it went
+//   move: enter and exit; once the pointer is dragThresholdPixels away from where it went
 //         down, begin drag (and, when the drag object is not the pressed one, up to the
 //         pressed one, which then gets no click); then drag on each move that moves.
 //   up:   the move first, then up to the pressed object, click when the pointer is still
@@ -16,37 +16,36 @@
 //         for a touch exit.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Component.h"
-#include "platform/ui/PointerEventData.h"
+#include "platform/ui/PointerData.h"
 
 namespace Tamsel::UI {
 
-class EventSystem : public Tamsel::Engine::Component {
+class PointerRouter : public Tamsel::Engine::Component {
 public:
     static constexpr int kMousePointerId = -1;
 
-    // The enabled event system that was enabled last, or none.
-    static std::shared_ptr<EventSystem> current();
+    // The enabled router that was enabled last, or none.
+    static std::shared_ptr<PointerRouter> current();
 
-    int pixelDragThreshold = 10;
+    int dragThresholdPixels = 10;
 
-    // Queued for the next frame; ignored while the system is off.
+    // Queued for the next frame; ignored while the router is off.
     void PointerDown(glm::vec2 position, int pointerId = 0);
     void PointerMove(glm::vec2 position, int pointerId = 0);
     void PointerUp(glm::vec2 position, int pointerId = 0);
 
-    // The state of a pointer the system has seen, or none.
-    const PointerEventData* pointer(int pointerId) const;
+    // The state of a pointer the router has seen, or none.
+    const PointerData* pointer(int pointerId) const;
     size_t pendingActionCount() const { return queue_.size(); }
 
     // The topmost object under the point, or none.
-    std::shared_ptr<Tamsel::Engine::GameObject> RaycastTop(glm::vec2 position) const;
+    std::shared_ptr<Tamsel::Engine::GameObject> TopObjectAt(glm::vec2 position) const;
 
 protected:
     void OnEnable() override;
@@ -62,16 +61,16 @@ private:
 
     void Queue(ActionKind kind, glm::vec2 position, int pointerId);
     void DeliverQueued();
-    void Deliver(const Action& action);
-    PointerEventData& DataFor(int pointerId);
-    void UpdatePosition(PointerEventData& data, glm::vec2 position);
-    void HandleEnterExit(PointerEventData& data, const std::shared_ptr<Tamsel::Engine::GameObject>& target);
-    void ProcessPress(PointerEventData& data);
-    void ProcessMove(PointerEventData& data);
-    void ProcessRelease(PointerEventData& data);
+    void Apply(const Action& action);
+    PointerData& DataFor(int pointerId);
+    void UpdatePosition(PointerData& data, glm::vec2 position);
+    void HandleEnterExit(PointerData& data, const std::shared_ptr<Tamsel::Engine::GameObject>& target);
+    void ProcessPress(PointerData& data);
+    void ProcessMove(PointerData& data);
+    void ProcessRelease(PointerData& data);
 
     std::vector<Action> queue_;
-    std::map<int, PointerEventData> pointers_;
+    std::map<int, PointerData> pointers_;
     int hookId_ = 0;
 };
 

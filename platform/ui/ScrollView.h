@@ -3,25 +3,24 @@
 // elastic spring-back (Elastic behaves as Clamped).
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 
-#include <glm/vec2.hpp>
-
 #include "platform/engine/Component.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/PointerReceivers.h"
+#include "platform/ui/UIRect.h"
 
 namespace Tamsel::UI {
 
-class ScrollRect : public Tamsel::Engine::Component,
-                   public IBeginDragHandler,
-                   public IDragHandler,
-                   public IEndDragHandler {
+class ScrollView : public Tamsel::Engine::Component,
+                   public BeginDragReceiver,
+                   public DragReceiver,
+                   public EndDragReceiver {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
-    std::shared_ptr<RectTransform> content;
-    std::shared_ptr<RectTransform> viewport;  // none: the scroll view's own element
+    std::shared_ptr<UIRect> content;
+    std::shared_ptr<UIRect> viewport;  // none: the scroll view's own element
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
@@ -29,16 +28,16 @@ public:
 
     bool isDragging() const { return dragging_; }
 
-    void OnBeginDrag(PointerEventData& eventData) override;
-    void OnDrag(PointerEventData& eventData) override;
-    void OnEndDrag(PointerEventData& eventData) override;
+    void OnBeginDrag(PointerData& pointerData) override;
+    void OnDrag(PointerData& pointerData) override;
+    void OnEndDrag(PointerData& pointerData) override;
 
 protected:
     // Every move of the content goes through here.
-    virtual void SetContentAnchoredPosition(glm::vec2 position);
+    virtual void PlaceContent(glm::vec2 position);
 
 private:
-    std::shared_ptr<RectTransform> viewRect() const;
+    std::shared_ptr<UIRect> viewRect() const;
     // How far the content must move back to stay within its bounds.
     glm::vec2 BoundsOffset(glm::vec2 position) const;
 

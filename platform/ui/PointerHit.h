@@ -1,19 +1,18 @@
 // One object found under a screen point.
 #pragma once
 
-#include <memory>
-
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "platform/engine/GameObject.h"
 
 namespace Tamsel::UI {
 
-enum class RaycastSource { None, Graphic, Physics };
+enum class HitSource { None, Visual, Collider };
 
-struct RaycastResult {
+struct PointerHit {
     std::weak_ptr<Tamsel::Engine::GameObject> gameObject;
-    RaycastSource source = RaycastSource::None;
+    HitSource source = HitSource::None;
     float distance = 0;  // from the camera, for hits on 3-D objects
     glm::vec2 screenPosition{0, 0};
 

@@ -2,7 +2,7 @@
 //
 // The element's pivot (a fraction of its own size) sits at the parent's anchor point (a
 // fraction of the parent's size) plus anchoredPosition. An element whose parent has no
-// RectTransform hangs from the screen origin.
+// UIRect hangs from the screen origin.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -12,14 +12,14 @@
 
 namespace Tamsel::UI {
 
-class RectTransform : public Tamsel::Engine::Component {
+class UIRect : public Tamsel::Engine::Component {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0, 0};
     glm::vec2 size{100, 100};
 
-    // The rectangle on screen, through every RectTransform above this one.
+    // The rectangle on screen, through every UIRect above this one.
     Rect screenRect() const;
 };
 

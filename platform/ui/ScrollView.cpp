@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollView.h"
 
 namespace Tamsel::UI {
 namespace {
@@ -16,34 +16,34 @@ float AxisOffset(float lo, float hi, float viewLo, float viewHi) {
 }
 }  // namespace
 
-std::shared_ptr<RectTransform> ScrollRect::viewRect() const { return viewport ? viewport : GetComponent<RectTransform>(); }
+std::shared_ptr<UIRect> ScrollView::viewRect() const { return viewport ? viewport : GetComponent<UIRect>(); }
 
-void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    if (eventData.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
+void ScrollView::OnBeginDrag(PointerData& pointerData) {
+    if (pointerData.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
     dragging_ = true;
     // From the press, so that the content stays under the finger through the drag threshold.
-    pointerStart_ = eventData.pressPosition;
+    pointerStart_ = pointerData.pressPosition;
     contentStart_ = content->anchoredPosition;
 }
 
-void ScrollRect::OnDrag(PointerEventData& eventData) {
-    if (!dragging_ || eventData.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
-    glm::vec2 position = contentStart_ + (eventData.position - pointerStart_);
+void ScrollView::OnDrag(PointerData& pointerData) {
+    if (!dragging_ || pointerData.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
+    glm::vec2 position = contentStart_ + (pointerData.position - pointerStart_);
     if (!horizontal) position.x = content->anchoredPosition.x;
     if (!vertical) position.y = content->anchoredPosition.y;
     if (movementType != MovementType::Unrestricted) position += BoundsOffset(position);
-    SetContentAnchoredPosition(position);
+    PlaceContent(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& eventData) {
-    if (eventData.button == InputButton::Left) dragging_ = false;
+void ScrollView::OnEndDrag(PointerData& pointerData) {
+    if (pointerData.button == PointerButton::Left) dragging_ = false;
 }
 
-void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
+void ScrollView::PlaceContent(glm::vec2 position) {
     if (content) content->anchoredPosition = position;
 }
 
-glm::vec2 ScrollRect::BoundsOffset(glm::vec2 position) const {
+glm::vec2 ScrollView::BoundsOffset(glm::vec2 position) const {
     auto view = viewRect();
     if (!view || !content) return {0, 0};
     // The content's rectangle moves one for one with its anchored position.
@@ -51,7 +51,8 @@ glm::vec2 ScrollRect::BoundsOffset(glm::vec2 position) const {
     c.x += position.x - content->anchoredPosition.x;
     c.y += position.y - content->anchoredPosition.y;
     const Rect v = view->screenRect();
-    glm::vec2 offset{AxisOffset(c.x, c.x + c.width, v.x, v.x + v.width), AxisOffset(c.y, c.y + c.height, v.y, v.y + v.height)};
+    glm::vec2 offset{AxisOffset(c.x, c.x + c.width, v.x, v.x + v.width),
+                     AxisOffset(c.y, c.y + c.height, v.y, v.y + v.height)};
     if (!horizontal) offset.x = 0;
     if (!vertical) offset.y = 0;
     return offset;

@@ -1,0 +1,10 @@
+#include "platform/ui/Image.h"
+
+namespace Tamsel::UI {
+
+void Image::SizeToSprite() {
+    auto rect = uiRect();
+    if (sprite && rect) rect->size = sprite->size;
+}
+
+}  // namespace Tamsel::UI

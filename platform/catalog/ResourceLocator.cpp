@@ -31,6 +31,7 @@ void ResourceLocator::Build(const CatalogData& data) {
         location->Data = std::make_shared<BundleRequestOptions>(bundle.name, bundle.hash, bundle.size);
         bundles[bundle.name] = location;
         byName[bundle.name] = &bundle;
+        byKey_[bundle.name].push_back(location);  // a bundle is found by its name, untyped
     }
     // An asset needs its own bundle and, transitively, the bundles that one depends on.
     auto bundlesFor = [&](const std::string& first) {

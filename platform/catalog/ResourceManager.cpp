@@ -54,6 +54,9 @@ LocationList ResourceManager::BundlesOf(const LocationList& locations) {
     LocationList bundles;
     std::set<std::string> taken;
     for (const auto& location : locations) {
+        if (location->Kind == LocationKind::Bundle && taken.insert(location->PrimaryKey).second) {
+            bundles.push_back(location);  // a bundle located by its name needs itself
+        }
         for (const auto& dependency : location->Dependencies) {
             if (dependency->Kind == LocationKind::Bundle && taken.insert(dependency->PrimaryKey).second) {
                 bundles.push_back(dependency);

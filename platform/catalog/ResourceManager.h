@@ -47,7 +47,8 @@ public:
     AsyncOperationHandle<std::vector<std::string>> DownloadDependencies(const LocationList& locations);
     // Bytes still to download for the bundles of the locations (each bundle once).
     int64_t DownloadSize(const LocationList& locations);
-    // Unique bundle locations needed by the locations, in order of first appearance.
+    // Unique bundle locations needed by the locations (a bundle location needs itself), in
+    // order of first appearance.
     static LocationList BundlesOf(const LocationList& locations);
 
     void Clear();

@@ -58,7 +58,7 @@ public:
     }
     template <class T>
     void Release(const std::shared_ptr<T>& obj) {
-        if (obj) Catalog::ContentCatalog::Instance().Release(obj);
+        if (obj) Catalog::ContentCatalog::Instance().ReleaseAsset(obj.get());
     }
 
     // True when any registered catalog has a location for the key, of any type.

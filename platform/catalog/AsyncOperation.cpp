@@ -42,24 +42,26 @@ void AsyncOperationBase::Finish(AsyncOperationStatus status, std::string error) 
     if (IsDone()) return;
     status_ = status;
     error_ = std::move(error);
-    step_ = nullptr;
 }
 
 void AsyncOperationBase::Release() {
     if (!valid_) return;
     valid_ = false;
     callbacks_.clear();
-    step_ = nullptr;
+    if (!inStep_) step_ = nullptr;  // a running step is dropped by Tick once it returns
     DropResult();
     if (auto releaser = std::move(releaser_)) releaser();
 }
 
 bool AsyncOperationBase::Tick() {
-    if (!valid_) return true;
-    if (!IsDone() && step_) {
-        auto step = step_;  // the step may finish the operation, which drops step_
-        step(*this);
+    if (valid_ && !IsDone() && step_) {
+        // The step keeps its state in its own captures, so it runs in place.
+        inStep_ = true;
+        step_(*this);
+        inStep_ = false;
     }
+    if (!valid_ || IsDone()) step_ = nullptr;
+    if (!valid_) return true;
     if (!IsDone()) return false;
     auto self = shared_from_this();  // a callback may drop the last outside reference
     auto callbacks = std::move(callbacks_);

@@ -68,6 +68,7 @@ private:
     std::string debugName_;
     AsyncOperationStatus status_ = AsyncOperationStatus::None;
     bool valid_ = true;
+    bool inStep_ = false;
     std::string error_;
     std::vector<Callback> callbacks_;
     std::function<void(AsyncOperationBase&)> step_;

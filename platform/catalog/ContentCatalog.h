@@ -72,10 +72,6 @@ public:
     void Release(const OperationPtr& operation);
     // Releases the load that delivered this asset; false when no load of ours did.
     bool ReleaseAsset(const void* asset);
-    template <class T>
-    bool Release(const std::shared_ptr<T>& asset) {
-        return ReleaseAsset(asset.get());
-    }
     bool ReleaseInstance(const OperationPtr& operation);
     // Destroys an instance made by InstantiateAsync with tracking; false for other objects.
     bool ReleaseInstance(const std::shared_ptr<Engine::GameObject>& instance);

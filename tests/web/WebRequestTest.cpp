@@ -54,6 +54,7 @@ protected:
     void TearDown() override {
         WebClient::Instance().AbortAll();
         WebClient::Instance().SetCaFile("");
+        std::filesystem::remove_all(std::filesystem::path(server_.certificate().certFile).parent_path());
     }
 
     std::shared_ptr<WebRequest> Run(std::shared_ptr<WebRequest> request) {
@@ -63,7 +64,8 @@ protected:
     }
 
     Tamsel::Engine::Engine engine_;
-    LoopbackServer server_{(std::filesystem::temp_directory_path() / "tamsel-web-test").string()};
+    // One certificate folder per process: ctest runs the cases side by side.
+    LoopbackServer server_{(std::filesystem::temp_directory_path() / ("tamsel-web-test-" + std::to_string(::getpid()))).string()};
 };
 
 TEST_F(WebRequestTest, GetCompletesOnALaterFrameWithStatusAndBody) {

@@ -40,6 +40,21 @@ std::shared_ptr<LoadHandle<Engine::GameObject>> ResManager::LoadInstanceObjAsync
     return handle;
 }
 
+void ResManager::AttachSceneCompletion(const std::shared_ptr<LoadHandle<SceneInstance>>& handle,
+                                       std::string failureLine, std::function<void(bool)> report) {
+    handle->opHandle->AddCompleted([handle, failureLine = std::move(failureLine), report = std::move(report)](
+                                       AsyncOperationBase& op) {
+        handle->isComplete = true;
+        if (handle->isRelease) {
+            handle->ReleaseOperation();
+            return;
+        }
+        handle->isSuccess = op.Status() == AsyncOperationStatus::Succeeded;
+        if (!handle->isSuccess) Engine::Console::LogError(failureLine + handle->resName);
+        if (report) report(handle->isSuccess);
+    });
+}
+
 std::shared_ptr<LoadHandle<SceneInstance>> ResManager::LoadSceneAsync(const std::string& sceneName,
                                                                       Engine::LoadSceneMode mode, SceneCallback callback) {
     LoadHandle<SceneInstance>::Operation operation;
@@ -49,15 +64,8 @@ std::shared_ptr<LoadHandle<SceneInstance>> ResManager::LoadSceneAsync(const std:
         operation = GetExceptionHandle<SceneInstance>(sceneName);
     }
     auto handle = std::make_shared<LoadHandle<SceneInstance>>(operation, sceneName, false);
-    handle->opHandle->AddCompleted([handle, callback = std::move(callback)](AsyncOperationBase& op) {
-        handle->isComplete = true;
-        if (handle->isRelease) {
-            handle->ReleaseOperation();
-            return;
-        }
-        handle->isSuccess = op.Status() == AsyncOperationStatus::Succeeded;
-        if (!handle->isSuccess) Engine::Console::LogError("Failed to load SCENE " + handle->resName);
-        if (callback) callback(handle->isSuccess, handle->opHandle->Result());
+    AttachSceneCompletion(handle, "Failed to load SCENE ", [handle, callback = std::move(callback)](bool success) {
+        if (callback) callback(success, handle->opHandle->Result());
     });
     return handle;
 }
@@ -74,16 +82,7 @@ std::shared_ptr<LoadHandle<SceneInstance>> ResManager::UnLoadSceneAsync(
     }
     auto operation = ContentCatalog::Instance().UnloadSceneAsync(loaded, unloadOptions, autoReleaseHandle);
     auto handle = std::make_shared<LoadHandle<SceneInstance>>(operation, name, false);
-    handle->opHandle->AddCompleted([handle, callback = std::move(callback)](AsyncOperationBase& op) {
-        handle->isComplete = true;
-        if (handle->isRelease) {
-            handle->ReleaseOperation();
-            return;
-        }
-        handle->isSuccess = op.Status() == AsyncOperationStatus::Succeeded;
-        if (!handle->isSuccess) Engine::Console::LogError("Failed to unLoad SCENE " + handle->resName);
-        if (callback) callback(handle->isSuccess);
-    });
+    AttachSceneCompletion(handle, "Failed to unLoad SCENE ", std::move(callback));
     return handle;
 }
 

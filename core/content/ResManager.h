@@ -75,6 +75,10 @@ private:
     template <class T>
     static void AttachCompletion(const std::shared_ptr<LoadHandle<T>>& handle, bool releaseOnFailure);
 
+    // The completion of a scene load or unload: the failure line, then the report.
+    static void AttachSceneCompletion(const std::shared_ptr<LoadHandle<Catalog::SceneInstance>>& handle,
+                                      std::string failureLine, std::function<void(bool)> report);
+
     static inline std::string lang = "CN";
     static inline bool isDefaultLang = true;
 };

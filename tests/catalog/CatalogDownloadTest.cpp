@@ -20,17 +20,7 @@ protected:
     }
     // Serves only the first half of the ui bundle and then drops the connection.
     void ExtendServer(httplib::Server& server) override {
-        server.Get("/main/ui.bundle", [this](const httplib::Request&, httplib::Response& res) {
-            bool read = false;
-            auto bytes = std::make_shared<std::string>(ReadWholeFile(path("held/ui.bundle"), read));
-            res.set_content_provider(bytes->size(), "application/octet-stream",
-                                     [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         const size_t half = bytes->size() / 2;
-                                         if (offset >= half) return false;
-                                         sink.write(bytes->data() + offset, std::min(length, half - offset));
-                                         return true;
-                                     });
-        });
+        Tamsel::Testing::ServeHalfOf(server, "/main/ui.bundle", [this] { return path("held/ui.bundle"); });
     }
     int64_t Size(const std::vector<std::string>& keys) {
         auto op = ContentCatalog::Instance().GetDownloadSizeAsync(keys);

@@ -29,16 +29,7 @@ protected:
     }
     // Serves only half of the ui bundle when it is held back from the folder.
     void ExtendServer(httplib::Server& server) override {
-        server.Get("/main/ui.bundle", [this](const httplib::Request&, httplib::Response& res) {
-            bool read = false;
-            auto bytes = std::make_shared<std::string>(Tamsel::Catalog::ReadWholeFile(path("held/ui.bundle"), read));
-            res.set_content_provider(bytes->size(), "application/octet-stream",
-                                     [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         if (offset >= bytes->size() / 2) return false;
-                                         sink.write(bytes->data() + offset, std::min(length, bytes->size() / 2 - offset));
-                                         return true;
-                                     });
-        });
+        Tamsel::Testing::ServeHalfOf(server, "/main/ui.bundle", [this] { return path("held/ui.bundle"); });
     }
     int64_t BundleSize(const std::string& name) {
         return static_cast<int64_t>(std::filesystem::file_size(path("www/main/" + name + ".bundle")));

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -26,6 +28,23 @@ inline std::string PngHeader(uint32_t width, uint32_t height) {
         for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
     }
     return png + std::string("\x08\x06\0\0\0", 5);
+}
+
+// Answers `route` with the announced length of the file at `heldFile` but only its first
+// half, then drops the connection: a download that fails half way. Files in the served
+// folder win over handlers, so the test moves the real file to `heldFile` first.
+inline void ServeHalfOf(httplib::Server& server, const std::string& route, std::function<std::string()> heldFile) {
+    server.Get(route, [heldFile](const httplib::Request&, httplib::Response& res) {
+        std::ifstream in(heldFile(), std::ios::binary);
+        auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        res.set_content_provider(bytes->size(), "application/octet-stream",
+                                 [bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     const size_t half = bytes->size() / 2;
+                                     if (offset >= half) return false;
+                                     sink.write(bytes->data() + offset, std::min(length, half - offset));
+                                     return true;
+                                 });
+    });
 }
 
 class ContentFixture : public ::testing::Test {

@@ -1,0 +1,91 @@
+// The kinds of content a catalog holds, each with the type name that catalogs and lookups
+// use, and how an asset of the kind is made from the bytes in its bundle.
+//
+//   TextAsset   text and raw bytes (.txt, .json, .csv, .bytes)
+//   Texture2D   a PNG image with its size; a Texture2D entry also serves Sprite requests
+//   Sprite      a texture shown as a sprite
+//   GameObject  an object template (.template, JSON), instantiated into scene objects
+//   SceneInstance a scene (.scene, JSON), loaded into the engine
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace Tamsel::Engine {
+class GameObject;
+class Scene;
+}  // namespace Tamsel::Engine
+
+namespace Tamsel::Catalog {
+
+bool IsKnownContentType(const std::string& type);
+// Whether an entry of `entryType` answers a lookup for `requested` (empty: any type).
+bool ContentTypeMatches(const std::string& requested, const std::string& entryType);
+// The content type of a file in a content folder by its extension; empty when not content.
+std::string ContentTypeOfFile(const std::string& fileName);
+
+class TextAsset {
+public:
+    static constexpr const char* kTypeName = "TextAsset";
+    static std::shared_ptr<TextAsset> FromBytes(const std::string& name, const std::string& bytes, std::string& error);
+    const std::string& name() const { return name_; }
+    const std::string& text() const { return bytes_; }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string name_;
+    std::string bytes_;
+};
+
+class Texture2D {
+public:
+    static constexpr const char* kTypeName = "Texture2D";
+    // Reads the size from the PNG header; anything that is not a PNG is refused.
+    static std::shared_ptr<Texture2D> FromBytes(const std::string& name, const std::string& bytes, std::string& error);
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& encoded() const { return encoded_; }
+
+private:
+    std::string name_;
+    int width_ = 0;
+    int height_ = 0;
+    std::string encoded_;
+};
+
+class Sprite {
+public:
+    static constexpr const char* kTypeName = "Sprite";
+    static std::shared_ptr<Sprite> FromBytes(const std::string& name, const std::string& bytes, std::string& error);
+    const std::string& name() const { return name_; }
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<Texture2D> texture_;
+};
+
+// A loaded scene.
+struct SceneInstance {
+    static constexpr const char* kTypeName = "SceneInstance";
+    std::shared_ptr<Engine::Scene> Scene;
+};
+
+// The type name of a requested result type; a list of X names X.
+template <class T>
+struct ContentTypeName {
+    static std::string Get() { return T::kTypeName; }
+};
+template <class T>
+struct ContentTypeName<std::shared_ptr<T>> : ContentTypeName<T> {};
+template <class T>
+struct ContentTypeName<std::vector<T>> : ContentTypeName<T> {};
+template <>
+struct ContentTypeName<Engine::GameObject> {
+    static std::string Get() { return "GameObject"; }
+};
+
+}  // namespace Tamsel::Catalog

@@ -1,0 +1,46 @@
+// The process-wide transfer engine behind WebRequest: libcurl's multi interface, moved on
+// once per frame from the main loop (an early-frame hook on the current engine). Peer and
+// host checking of TLS are always on; tests point the client at their own CA file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/MainLoopHook.h"
+
+namespace Tamsel::Web {
+
+class WebRequest;
+
+class WebClient {
+public:
+    static WebClient& Instance();
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // The CA bundle used to check servers; empty uses the system's store.
+    void SetCaFile(std::string path) { caFile_ = std::move(path); }
+    const std::string& caFile() const { return caFile_; }
+
+    // Moves every running transfer on and completes those that ended. Called each frame by
+    // the main-loop hook; code without an engine may call it itself.
+    void Pump();
+    size_t runningCount() const { return running_.size(); }
+    // Aborts every running request (tests, between cases).
+    void AbortAll();
+
+private:
+    friend class WebRequest;
+    WebClient();
+    void Start(const std::shared_ptr<WebRequest>& request);
+    void Stop(WebRequest& request);
+
+    void* multi_ = nullptr;
+    std::string caFile_;
+    std::vector<std::shared_ptr<WebRequest>> running_;
+    MainLoopHook hook_;
+};
+
+}  // namespace Tamsel::Web

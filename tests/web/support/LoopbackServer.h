@@ -1,0 +1,44 @@
+// A content server for tests: HTTPS (or plain HTTP) on 127.0.0.1 at an ephemeral port,
+// serving the files of one folder, with room for handlers of a test's own. It stops when
+// it goes out of scope.
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/web/support/TestTls.h"
+
+namespace Tamsel::Testing {
+
+class LoopbackServer {
+public:
+    // HTTPS with a fresh certificate written to `tlsFolder`; empty folder: plain HTTP.
+    explicit LoopbackServer(const std::string& tlsFolder = "");
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    httplib::Server& server() { return *server_; }
+    // Serves the files of `folder` under "/" (call before Start).
+    void ServeFolder(const std::string& folder);
+    void Start();
+
+    int port() const { return port_; }
+    std::string url(const std::string& path) const;
+    const TestCertificate& certificate() const { return certificate_; }
+    int requestCount() const { return requests_.load(); }
+
+private:
+    TestCertificate certificate_;
+    bool tls_ = false;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> requests_{0};
+};
+
+}  // namespace Tamsel::Testing

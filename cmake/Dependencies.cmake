@@ -21,9 +21,14 @@ target_link_libraries(tamsel_dep_lame INTERFACE ${LAME_LIBRARY})
 add_library(dep::lame ALIAS tamsel_dep_lame)
 
 # cpp-httplib is header-only; built with OpenSSL for the loopback HTTPS test servers.
+# Debian's build ships its code compiled in a library; the header alone only declares it.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+find_library(HTTPLIB_LIBRARY cpp-httplib)
 add_library(tamsel_dep_httplib INTERFACE)
 target_include_directories(tamsel_dep_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
+if(HTTPLIB_LIBRARY)
+  target_link_libraries(tamsel_dep_httplib INTERFACE ${HTTPLIB_LIBRARY})
+endif()
 target_compile_definitions(tamsel_dep_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(tamsel_dep_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 add_library(dep::httplib ALIAS tamsel_dep_httplib)

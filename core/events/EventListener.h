@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "core/events/ListenerType.h"
 #include "core/events/ObjectRef.h"
 

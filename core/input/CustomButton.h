@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/ui/Button.h"
 
 namespace Tamsel::Common {

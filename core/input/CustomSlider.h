@@ -1,7 +1,7 @@
 // A slider that reports its value when a drag on it begins and when it ends.
 #pragma once
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/ui/Slider.h"
 
 namespace Tamsel::Common {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/engine/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -9,7 +9,7 @@
 // frame's per-frame step.
 #pragma once
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/ui/PointerTrigger.h"
 
 namespace Tamsel {

@@ -2,7 +2,7 @@
 // (each may be none). Mixed into the images that report clicks, presses and drags.
 #pragma once
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/ui/PointerReceivers.h"
 
 namespace Tamsel::Common {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "platform/engine/Component.h"
 
 namespace Tamsel::Common {

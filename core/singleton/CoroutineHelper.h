@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "core/singleton/MonoSingleton.h"
 
 namespace Tamsel::Common {

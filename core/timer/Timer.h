@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "core/timer/TimeType.h"
 #include "core/timer/TimerInternal.h"
 

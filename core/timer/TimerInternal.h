@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 #include "core/timer/TimeType.h"
 
 namespace Tamsel::Common {

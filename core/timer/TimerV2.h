@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 
 namespace Tamsel::Common {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/delegate/Delegate.h"
+#include "platform/delegate/Delegate.h"
 
 namespace Tamsel::UI {
 

@@ -1,4 +1,4 @@
-#include "core/delegate/HashCode.h"
+#include "platform/delegate/HashCode.h"
 
 #include <unordered_map>
 

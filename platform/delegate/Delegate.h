@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/delegate/HashCode.h"
+#include "platform/delegate/HashCode.h"
 #include "platform/engine/TypeName.h"
 
 namespace Tamsel::Common {

@@ -11,8 +11,8 @@
 
 #include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
-#include "tests/web/support/FrameSteps.h"
-#include "tests/web/support/LoopbackServer.h"
+#include "tests/support/FrameSteps.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 

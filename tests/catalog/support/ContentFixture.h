@@ -16,8 +16,8 @@
 #include "platform/catalog/ContentCatalog.h"
 #include "platform/engine/Console.h"
 #include "platform/web/WebClient.h"
-#include "tests/web/support/FrameSteps.h"
-#include "tests/web/support/LoopbackServer.h"
+#include "tests/support/FrameSteps.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace Tamsel::Testing {
 

@@ -1,4 +1,4 @@
-#include "tests/web/support/TestTls.h"
+#include "tests/support/TestTls.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

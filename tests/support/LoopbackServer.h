@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/web/support/TestTls.h"
+#include "tests/support/TestTls.h"
 
 namespace Tamsel::Testing {
 

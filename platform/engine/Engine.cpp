@@ -16,6 +16,27 @@ Engine* g_current = nullptr;
 std::string Where(const Component& c, const char* step) {
     return "  at " + QualifiedTypeName(typeid(c)) + "." + step + " () on object \"" + c.objectName() + "\"";
 }
+
+void LogCurrentException(const std::string& where) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Console::LogException(std::string(e.what()), where);
+    } catch (...) {
+        Console::LogException("unknown exception", where);
+    }
+}
+
+// The exception boundary of one component step. The description of the step is only built
+// when the step fails: this runs for every component every frame.
+template <class Fn>
+void GuardStep(const Component& c, const char* step, Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        LogCurrentException(Where(c, step));
+    }
+}
 }  // namespace
 
 Engine::Engine() : previous_(g_current) {
@@ -66,7 +87,9 @@ void Engine::Step(float deltaSeconds, float realDeltaSeconds) {
     AdvanceTime(deltaSeconds, realDeltaSeconds);
     inFrame_ = true;
 
-    std::vector<std::shared_ptr<Component>> frame;
+    // The frame's view of the components, reused from frame to frame; a nested walk (a step
+    // that sends pause or quit) takes a view of its own.
+    std::vector<std::shared_ptr<Component>> frame = std::move(frameComponents_);
     CollectComponents(frame);
 
     for (auto& c : frame) EnsureStarted(c);
@@ -83,6 +106,8 @@ void Engine::Step(float deltaSeconds, float realDeltaSeconds) {
     RunHooks(FramePhase::EndOfFrame);
 
     inFrame_ = false;
+    frame.clear();
+    frameComponents_ = std::move(frame);
     FlushDestroys();
 }
 
@@ -114,7 +139,7 @@ void Engine::Quit() {
     std::vector<std::shared_ptr<Component>> all;
     CollectComponents(all);
     for (auto& c : all) {
-        if (c->IsAlive()) Guard(Where(*c, "OnApplicationQuit"), [&] { c->OnApplicationQuit(); });
+        if (c->IsAlive()) GuardStep(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     }
 }
 
@@ -122,7 +147,7 @@ void Engine::SendApplicationPause(bool paused) {
     std::vector<std::shared_ptr<Component>> all;
     CollectComponents(all);
     for (auto& c : all) {
-        if (c->isActiveAndEnabled()) Guard(Where(*c, "OnApplicationPause"), [&] { c->OnApplicationPause(paused); });
+        if (c->isActiveAndEnabled()) GuardStep(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -130,7 +155,7 @@ void Engine::SendApplicationFocus(bool focused) {
     std::vector<std::shared_ptr<Component>> all;
     CollectComponents(all);
     for (auto& c : all) {
-        if (c->isActiveAndEnabled()) Guard(Where(*c, "OnApplicationFocus"), [&] { c->OnApplicationFocus(focused); });
+        if (c->isActiveAndEnabled()) GuardStep(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -157,13 +182,25 @@ void Engine::RunHooks(FramePhase phase) {
     }
 }
 
+namespace {
+// No user code runs while components are collected, so the live containers can be walked
+// directly, without copies.
+void CollectFrom(const GameObject& go, std::vector<std::shared_ptr<Component>>& out) {
+    if (!go.IsAlive()) return;
+    for (const auto& c : go.componentList()) {
+        if (c->IsAlive()) out.push_back(c);
+    }
+    for (const auto& child : go.transform().childList()) CollectFrom(*child, out);
+}
+}  // namespace
+
 void Engine::CollectComponents(std::vector<std::shared_ptr<Component>>& out) const {
-    ForEachObject([&](GameObject& go) {
-        for (const auto& c : go.components_) {
-            if (c->IsAlive()) out.push_back(c);
-        }
-        return true;
-    });
+    out.clear();
+    for (const auto& scene : scenes_) {
+        if (!scene->loaded_) continue;
+        for (const auto& root : scene->roots_) CollectFrom(*root, out);
+    }
+    for (const auto& root : kept_->roots_) CollectFrom(*root, out);
 }
 
 void Engine::ForEachObject(const std::function<bool(GameObject&)>& fn) const {
@@ -190,23 +227,21 @@ void Engine::EnsureStarted(const std::shared_ptr<Component>& c) {
     // Components born in this frame wait for the next one.
     if (c->started_ || c->bornFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) return;
     c->started_ = true;
-    Guard(Where(*c, "Start"), [&] { c->Start(); });
+    GuardStep(*c, "Start", [&] { c->Start(); });
 }
 
 void Engine::CallStep(const std::shared_ptr<Component>& c, void (Component::*step)(), const char* name) {
     if (c->bornFrame_ >= time_.frameCount || !c->isActiveAndEnabled()) return;
     EnsureStarted(c);
     if (!c->isActiveAndEnabled()) return;
-    Guard(Where(*c, name), [&] { (c.get()->*step)(); });
+    GuardStep(*c, name, [&] { (c.get()->*step)(); });
 }
 
 void Engine::Guard(std::string_view where, const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        Console::LogException(std::string(e.what()), where);
     } catch (...) {
-        Console::LogException("unknown exception", where);
+        LogCurrentException(std::string(where));
     }
 }
 
@@ -300,10 +335,10 @@ void Engine::ComponentAttached(const std::shared_ptr<Component>& c) {
     auto go = c->gameObject();
     if (!go || !go->activeInHierarchy()) return;  // Awake waits for activation
     c->awoken_ = true;
-    Guard(Where(*c, "Awake"), [&] { c->Awake(); });
+    GuardStep(*c, "Awake", [&] { c->Awake(); });
     if (c->IsAlive() && c->enabled_ && go->activeInHierarchy() && !c->enableCalled_) {
         c->enableCalled_ = true;
-        Guard(Where(*c, "OnEnable"), [&] { c->OnEnable(); });
+        GuardStep(*c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
@@ -312,10 +347,10 @@ void Engine::SetComponentEnabled(Component& c, bool enabled) {
     if (!go || !go->activeInHierarchy()) return;
     if (enabled && !c.enableCalled_) {
         c.enableCalled_ = true;
-        Guard(Where(c, "OnEnable"), [&] { c.OnEnable(); });
+        GuardStep(c, "OnEnable", [&] { c.OnEnable(); });
     } else if (!enabled && c.enableCalled_) {
         c.enableCalled_ = false;
-        Guard(Where(c, "OnDisable"), [&] { c.OnDisable(); });
+        GuardStep(c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
 
@@ -335,11 +370,11 @@ void Engine::Activate(GameObject& object) {
     for (auto& c : object.components()) {
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guard(Where(*c, "Awake"), [&] { c->Awake(); });
+            GuardStep(*c, "Awake", [&] { c->Awake(); });
         }
         if (c->IsAlive() && c->enabled_ && object.activeInHierarchy() && !c->enableCalled_) {
             c->enableCalled_ = true;
-            Guard(Where(*c, "OnEnable"), [&] { c->OnEnable(); });
+            GuardStep(*c, "OnEnable", [&] { c->OnEnable(); });
         }
     }
     for (auto& child : object.transform_.children()) Activate(*child);
@@ -357,7 +392,7 @@ void Engine::Deactivate(GameObject& object) {
         StopRoutinesOf(c.get());
         if (c->enableCalled_) {
             c->enableCalled_ = false;
-            Guard(Where(*c, "OnDisable"), [&] { c->OnDisable(); });
+            GuardStep(*c, "OnDisable", [&] { c->OnDisable(); });
         }
     }
 }
@@ -399,11 +434,11 @@ void Engine::DestroyComponentNow(const std::shared_ptr<Component>& c, bool detac
     StopRoutinesOf(c.get());
     if (c->enableCalled_) {
         c->enableCalled_ = false;
-        Guard(Where(*c, "OnDisable"), [&] { c->OnDisable(); });
+        GuardStep(*c, "OnDisable", [&] { c->OnDisable(); });
     }
     if (!c->IsAlive()) return;  // OnDisable destroyed it already
     c->MarkDestroyed();
-    if (c->awoken_) Guard(Where(*c, "OnDestroy"), [&] { c->OnDestroy(); });
+    if (c->awoken_) GuardStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
     if (detach) {
         if (auto go = c->gameObject()) std::erase(go->components_, c);
     }

@@ -147,6 +147,7 @@ private:
     std::vector<std::weak_ptr<Component>> pendingComponents_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<Hook> hooks_;
+    std::vector<std::shared_ptr<Component>> frameComponents_;
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
 };

@@ -24,6 +24,8 @@ public:
     std::shared_ptr<GameObject> parent() const { return parent_.lock(); }
     // A stable copy of the children, in order.
     std::vector<std::shared_ptr<GameObject>> children() const { return children_; }
+    // The live list itself, for walks that run no code which could change it.
+    const std::vector<std::shared_ptr<GameObject>>& childList() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     std::shared_ptr<GameObject> GetChild(int index) const;
     // The first child with that name, or a path of names separated by '/'.
@@ -83,6 +85,8 @@ public:
     }
     // A stable copy of the live components, in order.
     std::vector<std::shared_ptr<Component>> components() const;
+    // The list itself (destroyed ones included), for walks that run no code.
+    const std::vector<std::shared_ptr<Component>>& componentList() const { return components_; }
 
 private:
     friend class Engine;

@@ -44,7 +44,7 @@ void InputStream::Enter() {
     if (++depth_ > options_->maxDepth) Fail("nesting too deep: more than " + std::to_string(options_->maxDepth) + " levels");
 }
 
-bool InputStream::Find(uint32_t tag) {
+bool InputStream::FindSlow(uint32_t tag) {
     Head head;
     while (PeekHead(head)) {
         if (head.type == TarsType::StructEnd || head.tag > tag) return false;

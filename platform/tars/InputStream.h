@@ -33,7 +33,17 @@ public:
         : InputStream(bytes.data(), bytes.size(), options) {}
 
     // Searches for the field with this tag from the current position; true when it is there.
-    bool Find(uint32_t tag);
+    bool Find(uint32_t tag) {
+        // Fast path: the next head is a one-byte head with this very tag.
+        if (cur_ != end_) {
+            const uint8_t b = *cur_;
+            if (tag < 15 && (b >> 4) == tag && (b & 0x0F) != static_cast<uint8_t>(TarsType::StructEnd)) {
+                found_ = Head{static_cast<TarsType>(b & 0x0F), tag, 1};
+                return true;
+            }
+        }
+        return FindSlow(tag);
+    }
     // Find for a required value (list and map counts, elements, keys, values, the record of
     // the wrapped encoding): fails with "require field not exist." when absent, or with
     // "read file to end" when the input ends inside an open record, list or map.
@@ -78,6 +88,7 @@ private:
         uint32_t size;  // bytes of the head itself
     };
 
+    bool FindSlow(uint32_t tag);
     // Parses the head at the current position without consuming it; false at end of input.
     bool PeekHead(Head& head) const;
     // Consumes the head found by the last Find.

@@ -63,7 +63,7 @@ std::string Hex(std::span<const uint8_t> bytes) {
 }
 
 int Fail(const std::string& command, const std::string& message, int code = 1) {
-    std::cerr << "tamsel-tool tars " << command << ": " << message << "\n";
+    std::cerr << "tamsel-tool tars" << (command.empty() ? "" : " " + command) << ": " << message << "\n";
     return code;
 }
 

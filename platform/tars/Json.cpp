@@ -8,6 +8,7 @@
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/InputStream.h"
+#include "platform/tars/Options.h"
 
 namespace tamsel::tars {
 
@@ -147,6 +148,19 @@ void JsonWriter::Raw(std::string_view json) {
     BeforeValue();
     out_ += json;
 }
+
+namespace {
+thread_local uint32_t t_jsonDepth = 0;
+}
+
+JsonDepth::JsonDepth() {
+    if (++t_jsonDepth > kDefaultDecodeOptions.maxDepth) {
+        --t_jsonDepth;
+        throw JsonError("records nested more than " + std::to_string(kDefaultDecodeOptions.maxDepth) + " deep");
+    }
+}
+
+JsonDepth::~JsonDepth() { --t_jsonDepth; }
 
 void JsonExpectObject(const nlohmann::json& value, const char* field) {
     if (!value.is_object()) Bad(field, "expected an object");

@@ -56,6 +56,18 @@ private:
 std::string JsonFloatText(float value);
 std::string JsonDoubleText(double value);
 
+// Counts the records being read from JSON on this thread; more than
+// DecodeOptions::maxDepth nested records fail with JsonError. Blocks stack exhaustion by JSON
+// text that nests a record type that can hold itself (the JSON parser itself does not
+// recurse). Every generated ReadJson holds one while it reads.
+class JsonDepth {
+public:
+    JsonDepth();
+    ~JsonDepth();
+    JsonDepth(const JsonDepth&) = delete;
+    JsonDepth& operator=(const JsonDepth&) = delete;
+};
+
 // Reading helpers. `field` names the member in error texts. All throw JsonError.
 void JsonExpectObject(const nlohmann::json& value, const char* field = nullptr);
 // The member with this name of an object, or null when the object has none.

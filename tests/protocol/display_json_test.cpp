@@ -333,3 +333,34 @@ TEST(Records, RecordsOfAnotherFileAndNestedContainers) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Chain(int levels) {
+    std::string json;
+    for (int i = 0; i < levels; ++i) json += R"({"value":1,"children":null,"next":)";
+    json += "null";
+    for (int i = 0; i < levels; ++i) json += "}";
+    return json;
+}
+
+TEST(Records, SelfNestingRecordsAreDepthLimitedInEveryForm) {
+    tamsel::SampleTree tree;
+    EXPECT_NO_THROW(tamsel::tars::FromJson(Chain(64), tree));
+    EXPECT_THROW(tamsel::tars::FromJson(Chain(65), tree), tamsel::tars::JsonError);
+    EXPECT_THROW(tamsel::tars::FromJson(Chain(100000), tree), tamsel::tars::JsonError);
+    tamsel::tars::FromJson(Chain(10), tree);
+    EXPECT_EQ(tamsel::tars::ToJson(tree), Chain(10));  // the depth count is back to zero
+
+    // The binary forms: 63 records inside the wrapped one read, 64 do not.
+    std::vector<uint8_t> bytes = {0x0A};
+    for (int i = 0; i < 63; ++i) bytes.push_back(0x2A);
+    for (int i = 0; i < 64; ++i) bytes.push_back(0x0B);
+    tamsel::SampleTree back;
+    EXPECT_NO_THROW(tamsel::tars::DecodeWrapped(bytes, back));
+    bytes.insert(bytes.begin() + 1, 0x2A);
+    bytes.push_back(0x0B);
+    EXPECT_THROW(tamsel::tars::DecodeWrapped(bytes, back), tamsel::tars::DecodeError);
+}
+
+}  // namespace

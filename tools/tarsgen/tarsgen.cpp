@@ -1090,6 +1090,7 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         c.Line(0, "");
 
         c.Line(0, "void " + n + "::ReadJson(const nlohmann::json& in) {");
+        c.Line(1, "const tars::JsonDepth depth;");
         c.Line(1, "tars::JsonExpectObject(in, " + CString(n) + ");");
         for (const Field& fd : s.fields) {
             c.Line(1, "if (const nlohmann::json* j = tars::JsonMember(in, " + CString(fd.name) + ")) {");

@@ -61,7 +61,12 @@ TEST(Enums, MemberCountsAndOrder) {
 
 TEST(Registry, FindsEveryRecordAndEnumByName) {
     const auto records = tamsel::protocol::AllRecords();
-    EXPECT_EQ(records.size(), 15u);
+    // The shared records of Parts 2.101 and 2.102 (other domains add theirs).
+    for (const char* name : {"UserId", "PlenthId", "Header", "CommonReq", "PageReq", "UserBase", "PellixState", "URoomStatus",
+                             "VirtualRelation", "TinyUser", "Tag", "MemberInfo", "UserInfo", "UserInfoList", "UserBaseList"}) {
+        ASSERT_NE(tamsel::protocol::FindRecord(name), nullptr) << name;
+        EXPECT_STREQ(tamsel::protocol::FindRecord(name)->domain, "shared");
+    }
     for (size_t i = 1; i < records.size(); ++i) EXPECT_LT(std::string(records[i - 1]->name), records[i]->name);
     for (const auto* info : records) {
         EXPECT_EQ(tamsel::protocol::FindRecord(info->name), info);
@@ -76,7 +81,9 @@ TEST(Registry, FindsEveryRecordAndEnumByName) {
 
     EXPECT_EQ(tamsel::protocol::FindEnum("RspCode"), &tamsel::RspCode::Info());
     EXPECT_EQ(tamsel::protocol::FindEnum("Nope"), nullptr);
-    EXPECT_EQ(tamsel::protocol::AllEnums().size(), 16u);
+    size_t shared = 0;
+    for (const auto* e : tamsel::protocol::AllEnums()) shared += std::string(e->domain) == "shared";
+    EXPECT_EQ(shared, 16u);  // 3 of Part 2.101, 11 of Part 2.102, 2 of Part 2.103
 }
 
 TEST(Registry, MapTypeWords) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/Registry.h"
+
 namespace {
 
 struct Result {
@@ -46,9 +48,10 @@ Result RunTool(const std::string& args, const std::string& input, std::string* e
 TEST(Tool, Records) {
     const Result r = RunTool("tars records", "");
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out,
-              "CommonReq\nHeader\nMemberInfo\nPageReq\nPellixState\nPlenthId\nTag\nTinyUser\nURoomStatus\nUserBase\n"
-              "UserBaseList\nUserId\nUserInfo\nUserInfoList\nVirtualRelation\n");
+    std::string expected;
+    for (const auto* info : tamsel::protocol::AllRecords()) expected += std::string(info->name) + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.out.find("UserBase\nUserBaseList\n"), std::string::npos);
 }
 
 TEST(Tool, Describe) {

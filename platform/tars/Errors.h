@@ -1,0 +1,35 @@
+// The errors of the Tars codec: decode failures (with the Part's texts) and encode refusals.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace tamsel::tars {
+
+// A read that failed. what() is the failure's text as Part 2.101 words it ("type mismatch.",
+// "require field not exist.", "size invalid: -1", ...); offset() is the byte position in the
+// decoded input where the failure was noticed.
+class DecodeError : public std::runtime_error {
+public:
+    DecodeError(const std::string& message, size_t offset)
+        : std::runtime_error(message), offset_(offset) {}
+    size_t offset() const { return offset_; }
+
+private:
+    size_t offset_;
+};
+
+// A write that the codec refuses ("tag is too large: 256"); never raised by a protocol record.
+class EncodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A JSON form that does not fit the record (wrong member type, number out of range, bad text).
+class JsonError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace tamsel::tars

@@ -1,0 +1,88 @@
+// The JSON form of Part 2.101 (algorithm 5): a compact writer and the reading helpers that the
+// generated records call. JSON text is parsed with nlohmann::json, kept out of the headers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace tamsel::tars {
+
+// Appends compact JSON text. Commas are placed by the writer: after a value inside an object
+// or array, the next key or element gets one.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    void BeginObject() { Open('{'); }
+    void EndObject() { Close('}'); }
+    void BeginArray() { Open('['); }
+    void EndArray() { Close(']'); }
+    void Key(std::string_view name);
+
+    void Null();
+    void Int(int64_t value);
+    void Bool(bool value);
+    // A 32-bit float by Part 4.120's rule: widened to double, at most 15 significant digits
+    // in the general format, ".0" added when the text holds neither "." nor "E"
+    // (2 gives 2.0, 0.1f gives 0.100000001490116). Not-finite values have no JSON number and
+    // are written as null.
+    void Float(float value);
+    // A double: the shortest text that reads back as the same double, ".0" added likewise.
+    void Double(double value);
+    void String(std::string_view value);
+    void String(const std::string& value) { String(std::string_view(value)); }
+    void String(const char* value) { String(std::string_view(value)); }
+    void String(const std::optional<std::string>& value);
+    // Already formed JSON text as the next value.
+    void Raw(std::string_view json);
+
+private:
+    void BeforeValue();
+    void Open(char c);
+    void Close(char c);
+
+    std::string& out_;
+    bool first_ = true;
+    bool afterKey_ = false;
+};
+
+// The text of a float by the rule of JsonWriter::Float ("2.0", "0.100000001490116").
+std::string JsonFloatText(float value);
+std::string JsonDoubleText(double value);
+
+// Reading helpers. `field` names the member in error texts. All throw JsonError.
+void JsonExpectObject(const nlohmann::json& value, const char* field = nullptr);
+// The member with this name of an object, or null when the object has none.
+const nlohmann::json* JsonMember(const nlohmann::json& object, std::string_view name);
+bool JsonIsNull(const nlohmann::json& value);
+int32_t JsonInt32(const nlohmann::json& value, const char* field);
+int64_t JsonInt64(const nlohmann::json& value, const char* field);
+bool JsonBool(const nlohmann::json& value, const char* field);
+float JsonFloat(const nlohmann::json& value, const char* field);
+double JsonDouble(const nlohmann::json& value, const char* field);
+std::string JsonString(const nlohmann::json& value, const char* field);
+size_t JsonArraySize(const nlohmann::json& value, const char* field);
+const nlohmann::json& JsonArrayAt(const nlohmann::json& value, size_t index);
+// Map keys: integer keys are decimal text.
+int32_t JsonKeyInt32(std::string_view key, const char* field);
+int64_t JsonKeyInt64(std::string_view key, const char* field);
+
+using JsonMemberCallback = void (*)(void* context, std::string_view key, const nlohmann::json& value);
+void JsonForEachMemberImpl(const nlohmann::json& object, const char* field, JsonMemberCallback callback, void* context);
+
+template <typename F>
+void JsonForEachMember(const nlohmann::json& object, const char* field, F&& f) {
+    using Fn = std::remove_reference_t<F>;
+    JsonForEachMemberImpl(
+        object, field,
+        [](void* context, std::string_view key, const nlohmann::json& value) { (*static_cast<Fn*>(context))(key, value); },
+        const_cast<void*>(static_cast<const void*>(&f)));
+}
+
+}  // namespace tamsel::tars

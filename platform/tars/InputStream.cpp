@@ -225,6 +225,9 @@ void InputStream::SkipToStructEnd() {
 void InputStream::SkipField() {
     Head head;
     if (!PeekHead(head)) Fail("read file to end");
+    // Find and SkipToStructEnd stop at a struct end themselves; one met here stands where a
+    // list element or map key or value is due.
+    if (head.type == TarsType::StructEnd) Fail("require field not exist.");
     found_ = head;
     cur_ += head.size;
     SkipValue(head.type);
@@ -232,8 +235,8 @@ void InputStream::SkipField() {
 
 void InputStream::SkipValue(TarsType type) {
     switch (type) {
-        case TarsType::Zero:
-        case TarsType::StructEnd: return;
+        case TarsType::Zero: return;
+        case TarsType::StructEnd: return;  // not reached: SkipField refuses it
         case TarsType::Int8: Take(1); return;
         case TarsType::Int16: Take(2); return;
         case TarsType::Int32:

@@ -115,16 +115,21 @@ void TupPacket::Decode(std::span<const uint8_t> bytes, const DecodeOptions& opti
 
     InputStream is(bytes.subspan(4), options);
     *this = TupPacket();
-    version = 0;  // a packet without tag 1 has no version
-    if (is.Find(1)) version = is.ReadInt32();
+    // The published packet requires its version, request id, names and buffer; the packet
+    // type, message type, time-out and the two maps are optional.
+    is.Require(1);
+    version = is.ReadInt32();
     if (version != 3) is.Fail("tup version unsupported: " + std::to_string(version));
     if (is.Find(2)) packetType = is.ReadInt32();
     if (is.Find(3)) messageType = is.ReadInt32();
-    if (is.Find(4)) requestId = is.ReadInt32();
-    if (is.Find(5)) is.ReadString(servantName);
-    if (is.Find(6)) is.ReadString(funcName);
-    std::span<const uint8_t> buffer;
-    if (is.Find(7)) buffer = is.ReadBytes();
+    is.Require(4);
+    requestId = is.ReadInt32();
+    is.Require(5);
+    is.ReadString(servantName);
+    is.Require(6);
+    is.ReadString(funcName);
+    is.Require(7);
+    const std::span<const uint8_t> buffer = is.ReadBytes();
     if (is.Find(8)) timeout = is.ReadInt32();
     if (is.Find(9)) ReadStringMap(is, context);
     if (is.Find(10)) ReadStringMap(is, status);

@@ -82,7 +82,9 @@ TEST(PacketTable, MemberNamesFollowTheRecordNames) {
         if (p.number == tamsel::EPktType::kTEnterEvent) {
             EXPECT_EQ(member, "kTEnterEvent");
         } else {
-            EXPECT_EQ(member, "k" + std::string(p.record)) << p.number;
+            std::string expected = "k";
+            expected += p.record;
+            EXPECT_EQ(member, expected) << p.number;
         }
     }
     // 7301 has two names; the first declared names the value.

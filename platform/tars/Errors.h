@@ -20,6 +20,10 @@ private:
     size_t offset_;
 };
 
+// The one place every decode failure goes through (InputStream::Fail, the TUP reader):
+// throws DecodeError with the text and the byte offset.
+[[noreturn]] void ThrowDecodeError(const std::string& message, size_t offset);
+
 // A write that the codec refuses ("tag is too large: 256"); never raised by a protocol record.
 class EncodeError : public std::runtime_error {
 public:

@@ -13,9 +13,9 @@ InputStream::InputStream(const uint8_t* data, size_t size, const DecodeOptions& 
     if (size > options.maxInputSize) Fail("input too large: " + std::to_string(size));
 }
 
-void InputStream::Fail(std::string_view what) const {
-    throw DecodeError(std::string(what), Position());
-}
+void ThrowDecodeError(const std::string& message, size_t offset) { throw DecodeError(message, offset); }
+
+void InputStream::Fail(std::string_view what) const { ThrowDecodeError(std::string(what), Position()); }
 
 void InputStream::TypeMismatch() const { Fail("type mismatch."); }
 

@@ -181,6 +181,8 @@ bool JsonBool(const nlohmann::json& value, const char* field) {
 }
 
 double JsonDouble(const nlohmann::json& value, const char* field) {
+    // null is what the writer gives a value that is not finite; it reads back as NaN.
+    if (value.is_null()) return std::numeric_limits<double>::quiet_NaN();
     if (!value.is_number()) Bad(field, "expected a number");
     return value.get<double>();
 }

@@ -31,7 +31,7 @@ public:
     // A 32-bit float by Part 4.120's rule: widened to double, at most 15 significant digits
     // in the general format, ".0" added when the text holds neither "." nor "E"
     // (2 gives 2.0, 0.1f gives 0.100000001490116). Not-finite values have no JSON number and
-    // are written as null.
+    // are written as null, which reads back as NaN.
     void Float(float value);
     // A double: the shortest text that reads back as the same double, ".0" added likewise.
     void Double(double value);

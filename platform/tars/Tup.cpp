@@ -70,7 +70,7 @@ const std::vector<uint8_t>* TupPacket::Find(std::string_view name) const {
 
 int32_t TupPacket::GetInt32(std::string_view name, const DecodeOptions& options) const {
     const auto* value = Find(name);
-    if (!value) throw DecodeError("attribute not found: " + std::string(name), 0);
+    if (!value) ThrowDecodeError("attribute not found: " + std::string(name), 0);
     InputStream is(*value, options);
     is.Require(0);
     return is.ReadInt32();
@@ -78,7 +78,7 @@ int32_t TupPacket::GetInt32(std::string_view name, const DecodeOptions& options)
 
 void TupPacket::GetStruct(std::string_view name, TarsStruct& record, const DecodeOptions& options) const {
     const auto* value = Find(name);
-    if (!value) throw DecodeError("attribute not found: " + std::string(name), 0);
+    if (!value) ThrowDecodeError("attribute not found: " + std::string(name), 0);
     DecodeWrapped(*value, record, options);
 }
 

@@ -11,6 +11,7 @@
 #include "protocol/shared/Identity.h"
 #include "protocol/shared/User.h"
 #include "testing/Sample.h"
+#include "testing/other/Uses.h"
 #include "tests/protocol/test_util.h"
 
 namespace {
@@ -305,6 +306,30 @@ TEST(Records, KeywordFieldNamesKeepTheirLabels) {
     EXPECT_EQ(tamsel::tars::EncodeBare(e).size(), 0u);
     EXPECT_EQ(tamsel::tars::ToJson(e), "{}");
     EXPECT_EQ(DisplayText(e), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Records, RecordsOfAnotherFileAndNestedContainers) {
+    tamsel::SampleUser u;
+    auto inner = std::make_shared<tamsel::SampleInner>();
+    inner->a(4);
+    auto lists = std::make_shared<std::map<int64_t, std::shared_ptr<std::vector<std::shared_ptr<tamsel::SampleInner>>>>>();
+    (*lists)[-2] = std::make_shared<std::vector<std::shared_ptr<tamsel::SampleInner>>>(1, inner);
+    u.lists(lists);
+    auto maps = std::make_shared<std::vector<std::shared_ptr<std::map<std::string, int32_t>>>>();
+    maps->push_back(std::make_shared<std::map<std::string, int32_t>>(std::map<std::string, int32_t>{{"x", 1}}));
+    u.maps(maps);
+    const std::string json = tamsel::tars::ToJson(u);
+    EXPECT_EQ(json, R"({"inner":null,"lists":{"-2":[{"a":4,"b":""}]},"maps":[{"x":1}],"all":null})");
+    tamsel::SampleUser back;
+    tamsel::tars::DecodeBare(tamsel::tars::EncodeBare(u), back);
+    EXPECT_EQ(tamsel::tars::ToJson(back), json);
+    tamsel::SampleUser fromJson;
+    tamsel::tars::FromJson(json, fromJson);
+    EXPECT_EQ(tamsel::tars::ToJson(fromJson), json);
 }
 
 }  // namespace

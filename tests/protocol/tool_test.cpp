@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -17,8 +19,12 @@ struct Result {
 
 // Runs tamsel-tool with `input` on standard input; standard error goes to `err`.
 Result RunTool(const std::string& args, const std::string& input, std::string* err = nullptr) {
-    const std::string in = ::testing::TempDir() + "tool_in.txt";
-    const std::string errFile = ::testing::TempDir() + "tool_err.txt";
+    // Files of their own per test and call: ctest runs the tests in parallel.
+    static int calls = 0;
+    const std::string stem = ::testing::TempDir() + "tamsel_tool_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             "_" + std::to_string(getpid()) + "_" + std::to_string(++calls);
+    const std::string in = stem + ".in";
+    const std::string errFile = stem + ".err";
     std::ofstream(in) << input;
     const std::string command = std::string(TAMSEL_TOOL) + " " + args + " < " + in + " 2> " + errFile;
     FILE* pipe = popen(command.c_str(), "r");
@@ -32,6 +38,8 @@ Result RunTool(const std::string& args, const std::string& input, std::string* e
         std::ifstream e(errFile);
         err->assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
     }
+    std::remove(in.c_str());
+    std::remove(errFile.c_str());
     return r;
 }
 

@@ -55,7 +55,9 @@ TEST(Tup, RequestPacketAsPublished) {
     os.Clear();
     os.WriteRaw("xy", 2);
     tamsel::tars::EncodeTupRequest(os, "tamselui", "f", "tReq", Page());
-    EXPECT_EQ(Hex(os.Bytes()), "7879" + std::string(kRequest));
+    std::string expected = "7879";
+    expected.append(kRequest);
+    EXPECT_EQ(Hex(os.Bytes()), expected);
 }
 
 TEST(Tup, ReplyWithCodeAndRecord) {

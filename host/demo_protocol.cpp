@@ -1,13 +1,13 @@
 // Demo of the protocol records: a user record in its bare encoding and display form, the
 // JSON form the host receives, a gateway request as a TUP packet, a long-connection packet
 // number, and a damaged input refused with its reason.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/DemoStep.h"
 #include "platform/tars/Errors.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/TarsStruct.h"
 #include "platform/tars/Tup.h"
 #include "protocol/longconn/Events.h"
@@ -16,16 +16,6 @@
 #include "protocol/shared/User.h"
 
 namespace {
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    char digits[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(digits, sizeof digits, "%02x", b);
-        out += digits;
-    }
-    return out;
-}
 
 const Tamsel::Host::DemoStep kProtocol{"protocol records", 20, [](Tamsel::Host::DemoContext& ctx) {
     tamsel::UserBase user;
@@ -37,7 +27,7 @@ const Tamsel::Host::DemoStep kProtocol{"protocol records", 20, [](Tamsel::Host::
     user.roomStatus(status);
 
     const auto bare = tamsel::tars::EncodeBare(user);
-    ctx.out << "UserBase bare (" << bare.size() << " bytes): " << Hex(bare) << "\n";
+    ctx.out << "UserBase bare (" << bare.size() << " bytes): " << tamsel::tars::ToHex(bare) << "\n";
     auto back = tamsel::tars::DecodeBare<tamsel::UserBase>(bare);
     ctx.out << "decoded, display form:\n" << tamsel::tars::DisplayText(*back);
     ctx.out << "JSON form for the host: " << tamsel::tars::ToJson(*back) << "\n";

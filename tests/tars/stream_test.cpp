@@ -7,6 +7,7 @@
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/InputStream.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/OutputStream.h"
 #include "platform/tars/TarsStruct.h"
 
@@ -17,28 +18,8 @@ using tamsel::tars::DecodeOptions;
 using tamsel::tars::InputStream;
 using tamsel::tars::OutputStream;
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
-
-std::vector<uint8_t> Unhex(const std::string& text) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < text.size();) {
-        if (text[i] == ' ') {
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-        i += 2;
-    }
-    return out;
-}
+std::string Hex(std::span<const uint8_t> bytes) { return tamsel::tars::ToHex(bytes); }
+std::vector<uint8_t> Unhex(const std::string& text) { return tamsel::tars::FromHex(text).value(); }
 
 // A hand-written record for the codec's own tests: {0 int a, 1 string b}.
 class Pair final : public tamsel::TarsStruct {

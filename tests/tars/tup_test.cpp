@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tars/Errors.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/OutputStream.h"
 #include "platform/tars/TarsStruct.h"
 #include "platform/tars/Tup.h"
@@ -11,15 +12,7 @@ namespace {
 
 using tamsel::tars::TupPacket;
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
+std::string Hex(std::span<const uint8_t> bytes) { return tamsel::tars::ToHex(bytes); }
 
 tamsel::PageReq Page() {
     tamsel::PageReq p;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/tars/Errors.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/Json.h"
 #include "platform/tars/TarsStruct.h"
 #include "platform/tars/Tup.h"
@@ -25,42 +26,6 @@ constexpr const char* kUsage =
     "  tars tup-reply NAME               hex of a TUP v3 reply on stdin -> JSON {servant, func, requestId, code, tRsp}";
 
 std::string ReadStdin() { return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()); }
-
-bool ParseHex(const std::string& text, std::vector<uint8_t>& out) {
-    int high = -1;
-    for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9') {
-            v = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            v = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            v = c - 'A' + 10;
-        } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            continue;
-        } else {
-            return false;
-        }
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<uint8_t>(high << 4 | v));
-            high = -1;
-        }
-    }
-    return high < 0;
-}
-
-std::string Hex(std::span<const uint8_t> bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
 
 int Fail(const std::string& command, const std::string& message, int code = 1) {
     std::cerr << "tamsel-tool tars" << (command.empty() ? "" : " " + command) << ": " << message << "\n";
@@ -113,7 +78,7 @@ int Encode(const std::string& name, bool wrapped) {
     } else {
         tars::EncodeBare(*record, os);
     }
-    std::cout << Hex(os.Bytes()) << "\n";
+    std::cout << tars::ToHex(os.Bytes()) << "\n";
     return 0;
 }
 
@@ -124,11 +89,12 @@ std::shared_ptr<TarsStruct> DecodeInput(const std::string& command, const std::s
         code = Fail(command, "no record named " + name, 2);
         return nullptr;
     }
-    std::vector<uint8_t> bytes;
-    if (!ParseHex(ReadStdin(), bytes)) {
+    const auto parsed = tars::FromHex(ReadStdin());
+    if (!parsed) {
         code = Fail(command, "input is not hexadecimal text");
         return nullptr;
     }
+    const std::vector<uint8_t>& bytes = *parsed;
     try {
         if (wrapped) {
             tars::DecodeWrapped(bytes, *record);
@@ -168,18 +134,18 @@ int TupRequest(const std::string& servant, const std::string& func, const std::s
     }
     tars::OutputStream os;
     tars::EncodeTupRequest(os, servant, func, "tReq", *record);
-    std::cout << Hex(os.Bytes()) << "\n";
+    std::cout << tars::ToHex(os.Bytes()) << "\n";
     return 0;
 }
 
 int TupReply(const std::string& name) {
     auto record = Create(name);
     if (!record) return Fail("tup-reply", "no record named " + name, 2);
-    std::vector<uint8_t> bytes;
-    if (!ParseHex(ReadStdin(), bytes)) return Fail("tup-reply", "input is not hexadecimal text");
+    const auto bytes = tars::FromHex(ReadStdin());
+    if (!bytes) return Fail("tup-reply", "input is not hexadecimal text");
     std::string out;
     try {
-        const tars::TupPacket packet = tars::TupPacket::Parse(bytes);
+        const tars::TupPacket packet = tars::TupPacket::Parse(*bytes);
         const int32_t code = packet.GetInt32("");
         tars::JsonWriter w(out);
         w.BeginObject();

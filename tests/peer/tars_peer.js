@@ -3,7 +3,7 @@
 // package @tars/stream: the peer decodes what `tamsel-tool tars` encodes and encodes what it
 // decodes, for every shared record (bare and wrapped) and for a TUP request and reply.
 //
-//   node tars_peer.js --tool path/to/tamsel-tool --schema tests/protocol/records/shared.txt
+//   node tars_peer.js --tool path/to/tamsel-tool --tables tests/protocol/records
 //
 // The records are built for the peer from the hand-transcribed record tables (the schema),
 // not from our generator, and `tars describe` is checked against the same tables.
@@ -11,6 +11,7 @@
 
 const { execFileSync } = require('child_process');
 const fs = require('fs');
+const path = require('path');
 const assert = require('assert');
 
 let Tars;
@@ -28,7 +29,7 @@ const opt = (name) => {
     return args[i + 1];
 };
 const tool = opt('--tool');
-const schemaFiles = opt('--schema').split(',');
+const tablesDir = opt('--tables');
 
 // --- The schema (same format as tests/protocol/schema.h reads) ---
 
@@ -56,14 +57,16 @@ function standardStart(word) {
 }
 
 const schema = {};
-for (const file of schemaFiles) {
+for (const file of fs.readdirSync(tablesDir).sort()) {
+    if (!file.endsWith('.txt') || file === 'enums.txt') continue;
+    const domain = file.slice(0, -4);
     let cur = null;
-    for (const raw of fs.readFileSync(file, 'utf8').split('\n')) {
+    for (const raw of fs.readFileSync(path.join(tablesDir, file), 'utf8').split('\n')) {
         const line = raw.trim();
         if (!line || line.startsWith('#')) continue;
         const words = line.split(/\s+/);
         if (words[0] === 'record') {
-            cur = schema[words[1]] = { name: words[1], fields: [] };
+            cur = schema[words[1]] = { name: words[1], domain, fields: [] };
             continue;
         }
         const pos = { i: 2 };
@@ -271,7 +274,7 @@ check('tars records lists exactly the tabled records', () => {
     assert.deepStrictEqual([...listed].sort(), Object.keys(schema).sort());
 });
 
-for (const name of Object.keys(schema).sort()) {
+for (const name of Object.keys(schema).sort().filter((n) => schema[n].domain === 'shared')) {
     const table = schema[name];
     const type = { word: name };
     check(name + ': describe matches the table', () => {

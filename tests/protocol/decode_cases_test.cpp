@@ -144,7 +144,7 @@ TEST(DecodeCases, ErrorOffsetPointsAtTheFailure) {
 
 // The full UserBase of the round-trip test, cut at every byte.
 TEST(DecodeCases, TruncationAtEveryByte) {
-    const auto tables = schema::Load(TAMSEL_SOURCE_DIR "/tests/protocol/records/shared.txt");
+    const auto tables = schema::Load(schema::TablesDir() + "/shared.txt");
     for (const char* name : {"UserBase", "UserInfoList", "Header", "Tag"}) {
         SCOPED_TRACE(name);
         const schema::Record& table = tables.at(name);

@@ -1,8 +1,6 @@
-// The record tables of the registry's descriptors, in the form of the transcribed tables, and the
-// transcribed tables of tests/records/tables/, so that one can be checked against the other.
+// The record tables of the registry's descriptors, in the form of the transcribed tables.
 #pragma once
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,8 +10,6 @@
 #include "tests/protocol/schema.h"
 
 namespace recordtables {
-
-inline const char* TablesDir() { return TAMSEL_SOURCE_DIR "/tests/records/tables"; }
 
 // Every record of the registry, its fields as the generated descriptors give them.
 inline schema::Schema FromRegistry() {
@@ -30,21 +26,6 @@ inline schema::Schema FromRegistry() {
         }
     }
     return all;
-}
-
-// The transcribed tables of one domain (tables/<domain>.txt).
-inline schema::Schema Transcribed(const std::string& domain) {
-    return schema::Load(std::string(TablesDir()) + "/" + domain + ".txt");
-}
-
-// The domains that have a table file: every protocol folder but shared.
-inline std::vector<std::string> Domains() {
-    std::vector<std::string> out;
-    for (const auto& entry : std::filesystem::directory_iterator(TablesDir())) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".txt" && stem != "enums") out.push_back(stem);
-    }
-    return out;
 }
 
 }  // namespace recordtables

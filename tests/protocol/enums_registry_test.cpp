@@ -9,6 +9,7 @@
 #include "protocol/shared/Identity.h"
 #include "protocol/shared/User.h"
 #include "testing/Sample.h"
+#include "tests/protocol/schema.h"
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST(Registry, FindsEveryRecordAndEnumByName) {
     size_t shared = 0;
     for (const auto* e : tamsel::protocol::AllEnums()) shared += std::string(e->domain) == "shared";
     EXPECT_EQ(shared, 16u);  // 3 of Part 2.101, 11 of Part 2.102, 2 of Part 2.103
+}
+
+// Every enumeration of every domain against enums.txt: names letter for letter, values, order
+// of declaration and domain folder; every enumeration has a table and every table one.
+TEST(EnumTables, EveryEnumerationHasEveryMemberInOrder) {
+    const auto tables = schema::LoadEnums();
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name);
+        const auto* info = tamsel::protocol::FindEnum(name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->domain, table.domain);
+        ASSERT_EQ(info->memberCount, table.members.size());
+        for (size_t i = 0; i < table.members.size(); ++i) {
+            EXPECT_EQ(info->members[i].name, table.members[i].first);
+            EXPECT_EQ(info->members[i].value, table.members[i].second) << table.members[i].first;
+        }
+    }
+    for (const auto* info : tamsel::protocol::AllEnums()) EXPECT_TRUE(tables.count(info->name)) << info->name << " has no table";
+    EXPECT_EQ(tables.size(), 110u);
 }
 
 TEST(Registry, MapTypeWords) {

@@ -1,6 +1,7 @@
-// Per record: the generated descriptor table, starting values and encoding checked against
-// the record tables transcribed by hand in records/*.txt, with every field set away from its
-// starting value (catches generator slips in tags, types and starting values).
+// Per record of every domain: the generated descriptor table (tags, names letter for letter,
+// type words, starting values, domain folder), starting values and encoding checked against
+// the record tables transcribed by hand in records/<domain>.txt, with every field set away
+// from its starting value (catches generator slips in tags, types and starting values).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -25,6 +26,7 @@ TEST(RecordTables, EveryRecordHasATableAndEveryTableARecord) {
     for (const auto* info : tamsel::protocol::AllRecords()) generated.insert(info->name);
     for (const auto& [name, record] : Tables()) tables.insert(name);
     EXPECT_EQ(generated, tables);
+    EXPECT_EQ(tables.size(), 460u);  // a record dropped from both the IDL and its table shows here
 }
 
 class PerRecord : public ::testing::TestWithParam<std::string> {};
@@ -33,6 +35,7 @@ TEST_P(PerRecord, DescriptorMatchesTheTable) {
     const schema::Record& table = Tables().at(GetParam());
     const auto* info = tamsel::protocol::FindRecord(GetParam());
     ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->domain, table.domain);
     ASSERT_EQ(info->fieldCount, table.fields.size());
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const auto& f = info->fields[i];
@@ -113,6 +116,10 @@ TEST_P(PerRecord, RoundTripWithEveryFieldAwayFromItsStart) {
     const auto wrapped = testutil::New(GetParam());
     tamsel::tars::DecodeWrapped(tamsel::tars::EncodeWrapped(*record), *wrapped);
     EXPECT_EQ(nlohmann::json::parse(tamsel::tars::ToJson(*wrapped)), filled);
+
+    // The display form labels every field by its name.
+    const std::string text = tamsel::tars::DisplayText(*record);
+    for (const auto& f : table.fields) EXPECT_NE(text.find("\t" + f.name + ": "), std::string::npos) << f.name;
 }
 
 std::vector<std::string> Names() {

@@ -1,4 +1,4 @@
-// One table of decode cases (Part 2.101 read rules and the mends of issue 4): absent fields
+// One table of decode cases (the Tars read rules and the mends of issue 4): absent fields
 // keep their starting values, higher and unknown tags are skipped, a field after a higher tag
 // is absent, repeated tags and map keys, each error text; then truncation at every byte.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Enumerations (named int32 constants with a value-to-name lookup, Parts 2.101 to 2.103) and the
+// Enumerations (named int32 constants with a value-to-name lookup) and the
 // registry that spans every domain.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(Enums, ValuesOfTheParts) {
+TEST(Enums, SharedValues) {
     EXPECT_EQ(tamsel::ETokenType::WEB, 1);
     EXPECT_EQ(tamsel::EIdType::KVomarId, 3);
     EXPECT_EQ(tamsel::ESortType::HOTEST, 11);
@@ -62,7 +62,7 @@ TEST(Enums, MemberCountsAndOrder) {
 
 TEST(Registry, FindsEveryRecordAndEnumByName) {
     const auto records = tamsel::protocol::AllRecords();
-    // The shared records of Parts 2.101 and 2.102 (other domains add theirs).
+    // The shared records (other domains add theirs).
     for (const char* name : {"UserId", "PlenthId", "Header", "CommonReq", "PageReq", "UserBase", "PellixState", "URoomStatus",
                              "VirtualRelation", "TinyUser", "Tag", "MemberInfo", "UserInfo", "UserInfoList", "UserBaseList"}) {
         ASSERT_NE(tamsel::protocol::FindRecord(name), nullptr) << name;
@@ -84,7 +84,7 @@ TEST(Registry, FindsEveryRecordAndEnumByName) {
     EXPECT_EQ(tamsel::protocol::FindEnum("Nope"), nullptr);
     size_t shared = 0;
     for (const auto* e : tamsel::protocol::AllEnums()) shared += std::string(e->domain) == "shared";
-    EXPECT_EQ(shared, 16u);  // 3 of Part 2.101, 11 of Part 2.102, 2 of Part 2.103
+    EXPECT_EQ(shared, 16u);  // 3 of the identity records, 11 of the user records, 2 of the codes
 }
 
 // Every enumeration of every domain against enums.txt: names letter for letter, values, order

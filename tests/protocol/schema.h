@@ -208,7 +208,7 @@ inline nlohmann::json MakeValue(const Schema& s, const Type& t, int seed, const 
     return o;
 }
 
-// --- The independent encoder: Part 2.101's write rules, written afresh for the tests. ---
+// --- The independent encoder: the Tars write rules, written afresh for the tests. ---
 
 inline void Head(std::string& o, int type, int tag) {
     if (tag < 15) {

@@ -43,41 +43,27 @@ check('TUP request: tamsel writes, the peer reads servant, function, version and
     assert.strictEqual(mine.encode().toNodeBuffer().toString('hex'), hex);
 });
 
-// TUP replies written by the peer, read by tamsel.
-check('TUP reply: the peer writes code 0 and tRsp, tamsel reads both', () => {
-    const rsp = makeValue(schema, { word: 'UserInfo' }, 5, 'null');
-    const tup = new Tars.Tup();
-    tup.tupVersion = 3;
-    tup.servantName = 'tamselui';
-    tup.funcName = 'getUserInfoById';
-    tup.requestId = 12;
-    tup.writeInt32('', 0);
-    tup.writeStruct('tRsp', toPeer({ word: 'UserInfo' }, rsp));
-    const out = JSON.parse(run(['tars', 'tup-reply', 'UserInfo'], tup.encode().toNodeBuffer().toString('hex')));
-    assert.deepStrictEqual(out, { servant: 'tamselui', func: 'getUserInfoById', requestId: 12, code: 0, tRsp: rsp });
-});
-
-check('TUP reply: the peer writes code 6009 without tRsp', () => {
-    const tup = new Tars.Tup();
-    tup.tupVersion = 3;
-    tup.servantName = 'tamselui';
-    tup.funcName = 'getRoomById';
-    tup.writeInt32('', 6009);
-    const out = JSON.parse(run(['tars', 'tup-reply', 'PageReq'], tup.encode().toNodeBuffer().toString('hex')));
-    assert.strictEqual(out.code, 6009);
-    assert.strictEqual(out.tRsp, null);
-});
-
-check('TUP reply: a list of records under tRsp', () => {
-    const rsp = makeValue(schema, { word: 'UserBaseList' }, 2, 'null');
-    const tup = new Tars.Tup();
-    tup.tupVersion = 3;
-    tup.servantName = 'tamselui';
-    tup.funcName = 'listFriends';
-    tup.writeInt32('', 0);
-    tup.writeStruct('tRsp', toPeer({ word: 'UserBaseList' }, rsp));
-    const out = JSON.parse(run(['tars', 'tup-reply', 'UserBaseList'], tup.encode().toNodeBuffer().toString('hex')));
-    assert.deepStrictEqual(out.tRsp, rsp);
-});
+// TUP replies written by the peer, read by tamsel: the reply's head, its code under the empty
+// name, and tRsp (absent when `seed` is null).
+const REPLIES = [
+    { what: 'code 0 and tRsp', func: 'getUserInfoById', requestId: 12, code: 0, record: 'UserInfo', seed: 5 },
+    { what: 'code 6009 without tRsp', func: 'getRoomById', requestId: 0, code: 6009, record: 'PageReq', seed: null },
+    { what: 'a list of records under tRsp', func: 'listFriends', requestId: 0, code: 0, record: 'UserBaseList', seed: 2 },
+];
+for (const c of REPLIES) {
+    check('TUP reply: the peer writes ' + c.what + ', tamsel reads it', () => {
+        const type = { word: c.record };
+        const rsp = c.seed === null ? null : makeValue(schema, type, c.seed, 'null');
+        const tup = new Tars.Tup();
+        tup.tupVersion = 3;
+        tup.servantName = 'tamselui';
+        tup.funcName = c.func;
+        tup.requestId = c.requestId;
+        tup.writeInt32('', c.code);
+        if (rsp !== null) tup.writeStruct('tRsp', toPeer(type, rsp));
+        const out = JSON.parse(run(['tars', 'tup-reply', c.record], tup.encode().toNodeBuffer().toString('hex')));
+        assert.deepStrictEqual(out, { servant: 'tamselui', func: c.func, requestId: c.requestId, code: c.code, tRsp: rsp });
+    });
+}
 
 ctx.finish();

@@ -13,7 +13,7 @@ class TarsStruct;
 
 namespace tamsel::tars {
 
-// One field of a record, as the record tables of the Parts give it.
+// One field of a record, as the record tables give it: tag, name, type word, starting value.
 struct FieldInfo {
     uint32_t tag;
     const char* name;   // the field name, letter for letter (display label, JSON member)

@@ -1,4 +1,4 @@
-// The display form of Part 2.101 (algorithm 6): entries of one line each, indented by tabs.
+// The display form: entries of one line each, indented by tabs.
 #pragma once
 
 #include <cstddef>

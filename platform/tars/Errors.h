@@ -1,4 +1,4 @@
-// The errors of the Tars codec: decode failures (with the Part's texts) and encode refusals.
+// The errors of the Tars codec: decode failures (with their fixed texts) and encode refusals.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 namespace tamsel::tars {
 
-// A read that failed. what() is the failure's text as Part 2.101 words it ("type mismatch.",
+// A read that failed. what() is the failure's fixed text, word for word ("type mismatch.",
 // "require field not exist.", "size invalid: -1", ...); offset() is the byte position in the
 // decoded input where the failure was noticed.
 class DecodeError : public std::runtime_error {

@@ -1,4 +1,4 @@
-// Tars input stream: reads fields by the read rules of Part 2.101 over a pointer pair.
+// Tars input stream: reads fields by the Tars read rules over a pointer pair.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,7 @@ namespace tamsel::tars {
 // value and checks that the head's type fits the field's type. A field is never searched for
 // twice: the position only moves forward.
 //
-// Every failure goes through Fail(), which throws DecodeError with the Part's text and the
+// Every failure goes through Fail(), which throws DecodeError with the failure's text and the
 // byte offset. Strings decode as strict UTF-8; a value cut short by the end of input fails;
 // list and map counts are checked against the bytes left before anything is reserved; nesting
 // is capped by DecodeOptions::maxDepth. The stream allocates nothing itself.

@@ -202,7 +202,7 @@ double JsonDouble(const nlohmann::json& value, const char* field) {
 }
 
 float JsonFloat(const nlohmann::json& value, const char* field) {
-    // Narrowed to the nearest float (Part 4.120).
+    // Narrowed to the nearest float.
     return static_cast<float>(JsonDouble(value, field));
 }
 

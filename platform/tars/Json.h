@@ -1,4 +1,4 @@
-// The JSON form of Part 2.101 (algorithm 5): a compact writer and the reading helpers that the
+// The JSON form of the records: a compact writer and the reading helpers that the
 // generated records call. JSON text is parsed with nlohmann::json, kept out of the headers.
 #pragma once
 
@@ -28,7 +28,7 @@ public:
     void Null();
     void Int(int64_t value);
     void Bool(bool value);
-    // A 32-bit float by Part 4.120's rule: widened to double, at most 15 significant digits
+    // A 32-bit float is widened to double and written with at most 15 significant digits
     // in the general format, ".0" added when the text holds neither "." nor "E"
     // (2 gives 2.0, 0.1f gives 0.100000001490116). Not-finite values have no JSON number and
     // are written as null, which reads back as NaN.

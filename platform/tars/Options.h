@@ -13,7 +13,7 @@ struct DecodeOptions {
     // thousands of struct-begin or list heads would otherwise run the stack out.
     uint32_t maxDepth = 64;
 
-    // Longest string, in bytes, that a type 7 head may announce (the Part's limit, 100 MiB).
+    // Longest string, in bytes, that a type 7 head may announce (100 MiB, the protocol's limit).
     // Blocks one oversized allocation and copy for a single text; a longer length fails with
     // "string too long: " and the length even when the input would hold it.
     uint32_t maxStringLength = 104857600;

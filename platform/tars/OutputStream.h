@@ -16,7 +16,7 @@ class TarsStruct;
 
 namespace tamsel::tars {
 
-// Writes by the write rules of Part 2.101: smallest integer width, zero heads, one- or
+// Writes by the Tars write rules: smallest integer width, zero heads, one- or
 // four-byte string lengths, nested structures, lists and maps. Clear() keeps the buffer, so
 // an encode into a reused stream allocates nothing once the buffer has grown to size.
 class OutputStream {

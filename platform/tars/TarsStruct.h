@@ -1,4 +1,5 @@
-// The record base of the protocol records, and the four conversions of Part 2.101.
+// The record base of the protocol records, and their four conversions: bare and wrapped
+// bytes, each both ways.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,8 @@ struct RecordInfo;
 namespace tamsel {
 
 // Every protocol record derives from this base. The first three virtual operations, in this
-// slot order, are those of Part 2.101; the rest serve the JSON form and the record registry.
+// slot order, are writing, reading and display, as every Tars record has them; the rest serve
+// the JSON form and the record registry.
 class TarsStruct {
 public:
     // Appends the record's bare encoding (its fields in tag order).

@@ -7,7 +7,7 @@
 
 namespace tamsel::tars {
 
-// Type codes of a field head (Part 2.101, algorithm 1).
+// Type codes of a field head: the low four bits of its first byte.
 enum class TarsType : uint8_t {
     Int8 = 0,
     Int16 = 1,

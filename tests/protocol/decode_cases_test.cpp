@@ -1,4 +1,4 @@
-// One table of decode cases (Part 2.101 read rules and the mends of issue 4): absent fields
+// One table of decode cases (the Tars read rules and the mends of issue 4): absent fields
 // keep their starting values, higher and unknown tags are skipped, a field after a higher tag
 // is absent, repeated tags and map keys, each error text; then truncation at every byte.
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST(DecodeCases, ErrorOffsetPointsAtTheFailure) {
 
 // The full UserBase of the round-trip test, cut at every byte.
 TEST(DecodeCases, TruncationAtEveryByte) {
-    const auto tables = schema::Load(TAMSEL_SOURCE_DIR "/tests/protocol/records/shared.txt");
+    const auto tables = schema::Load(schema::TablesDir() + "/shared.txt");
     for (const char* name : {"UserBase", "UserInfoList", "Header", "Tag"}) {
         SCOPED_TRACE(name);
         const schema::Record& table = tables.at(name);

@@ -1,5 +1,6 @@
-// Display golden texts (Part 2.101, algorithm 6) for scalar, record, list, map, none and empty
-// values, and the JSON form (algorithm 5, with Part 4.120's float rule) including a UserBase
+// Display golden texts (entries of one line each, indented by tabs) for scalar, record, list,
+// map, none and empty values, and the JSON form (floats widened to double, at most 15
+// significant digits) including a UserBase
 // round trip.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Enumerations (named int32 constants with a value-to-name lookup, Parts 2.101 to 2.103) and the
+// Enumerations (named int32 constants with a value-to-name lookup) and the
 // registry that spans every domain.
 #include <gtest/gtest.h>
 
@@ -9,10 +9,11 @@
 #include "protocol/shared/Identity.h"
 #include "protocol/shared/User.h"
 #include "testing/Sample.h"
+#include "tests/protocol/schema.h"
 
 namespace {
 
-TEST(Enums, ValuesOfTheParts) {
+TEST(Enums, SharedValues) {
     EXPECT_EQ(tamsel::ETokenType::WEB, 1);
     EXPECT_EQ(tamsel::EIdType::KVomarId, 3);
     EXPECT_EQ(tamsel::ESortType::HOTEST, 11);
@@ -61,7 +62,7 @@ TEST(Enums, MemberCountsAndOrder) {
 
 TEST(Registry, FindsEveryRecordAndEnumByName) {
     const auto records = tamsel::protocol::AllRecords();
-    // The shared records of Parts 2.101 and 2.102 (other domains add theirs).
+    // The shared records (other domains add theirs).
     for (const char* name : {"UserId", "PlenthId", "Header", "CommonReq", "PageReq", "UserBase", "PellixState", "URoomStatus",
                              "VirtualRelation", "TinyUser", "Tag", "MemberInfo", "UserInfo", "UserInfoList", "UserBaseList"}) {
         ASSERT_NE(tamsel::protocol::FindRecord(name), nullptr) << name;
@@ -83,7 +84,26 @@ TEST(Registry, FindsEveryRecordAndEnumByName) {
     EXPECT_EQ(tamsel::protocol::FindEnum("Nope"), nullptr);
     size_t shared = 0;
     for (const auto* e : tamsel::protocol::AllEnums()) shared += std::string(e->domain) == "shared";
-    EXPECT_EQ(shared, 16u);  // 3 of Part 2.101, 11 of Part 2.102, 2 of Part 2.103
+    EXPECT_EQ(shared, 16u);  // 3 of the identity records, 11 of the user records, 2 of the codes
+}
+
+// Every enumeration of every domain against enums.txt: names letter for letter, values, order
+// of declaration and domain folder; every enumeration has a table and every table one.
+TEST(EnumTables, EveryEnumerationHasEveryMemberInOrder) {
+    const auto tables = schema::LoadEnums();
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name);
+        const auto* info = tamsel::protocol::FindEnum(name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->domain, table.domain);
+        ASSERT_EQ(info->memberCount, table.members.size());
+        for (size_t i = 0; i < table.members.size(); ++i) {
+            EXPECT_EQ(info->members[i].name, table.members[i].first);
+            EXPECT_EQ(info->members[i].value, table.members[i].second) << table.members[i].first;
+        }
+    }
+    for (const auto* info : tamsel::protocol::AllEnums()) EXPECT_TRUE(tables.count(info->name)) << info->name << " has no table";
+    EXPECT_EQ(tables.size(), 110u);
 }
 
 TEST(Registry, MapTypeWords) {

@@ -1,9 +1,9 @@
-// Per record: the generated descriptor table, starting values and encoding checked against
-// the record tables transcribed by hand in records/*.txt, with every field set away from its
-// starting value (catches generator slips in tags, types and starting values).
+// Per record of every domain: the generated descriptor table (tags, names letter for letter,
+// type words, starting values, domain folder), starting values and encoding checked against
+// the record tables transcribed by hand in records/<domain>.txt, with every field set away
+// from its starting value (catches generator slips in tags, types and starting values).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -16,17 +16,8 @@
 
 namespace {
 
-schema::Schema LoadAll() {
-    schema::Schema all;
-    for (const auto& entry : std::filesystem::directory_iterator(TAMSEL_SOURCE_DIR "/tests/protocol/records")) {
-        if (entry.path().extension() != ".txt") continue;
-        for (auto& [name, record] : schema::Load(entry.path().string())) all[name] = record;
-    }
-    return all;
-}
-
 const schema::Schema& Tables() {
-    static const schema::Schema all = LoadAll();
+    static const schema::Schema all = schema::LoadAll();
     return all;
 }
 
@@ -35,6 +26,7 @@ TEST(RecordTables, EveryRecordHasATableAndEveryTableARecord) {
     for (const auto* info : tamsel::protocol::AllRecords()) generated.insert(info->name);
     for (const auto& [name, record] : Tables()) tables.insert(name);
     EXPECT_EQ(generated, tables);
+    EXPECT_EQ(tables.size(), 460u);  // a record dropped from both the IDL and its table shows here
 }
 
 class PerRecord : public ::testing::TestWithParam<std::string> {};
@@ -43,6 +35,7 @@ TEST_P(PerRecord, DescriptorMatchesTheTable) {
     const schema::Record& table = Tables().at(GetParam());
     const auto* info = tamsel::protocol::FindRecord(GetParam());
     ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->domain, table.domain);
     ASSERT_EQ(info->fieldCount, table.fields.size());
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const auto& f = info->fields[i];
@@ -54,6 +47,26 @@ TEST_P(PerRecord, DescriptorMatchesTheTable) {
         EXPECT_EQ(nlohmann::json::parse(f.start), nlohmann::json::parse(t.start));
     }
     EXPECT_STREQ(testutil::New(GetParam())->Info()->name, GetParam().c_str());
+}
+
+// Whether `got` holds everything `want` names: objects key by key (a field `want` leaves out,
+// as MakeValue does below its depth limit, may hold anything), lists and scalars exactly.
+bool Holds(const nlohmann::json& got, const nlohmann::json& want) {
+    if (want.is_object()) {
+        if (!got.is_object()) return false;
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            if (!got.contains(it.key()) || !Holds(got.at(it.key()), it.value())) return false;
+        }
+        return true;
+    }
+    if (want.is_array()) {
+        if (!got.is_array() || got.size() != want.size()) return false;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (!Holds(got[i], want[i])) return false;
+        }
+        return true;
+    }
+    return got == want;
 }
 
 nlohmann::json Starts(const schema::Record& table) {
@@ -87,6 +100,8 @@ TEST_P(PerRecord, RoundTripWithEveryFieldAwayFromItsStart) {
     }
 
     const auto record = testutil::FromJson(GetParam(), value.dump());
+    const nlohmann::json filled = nlohmann::json::parse(tamsel::tars::ToJson(*record));
+    EXPECT_TRUE(Holds(filled, value)) << filled.dump();
     std::string expected;
     schema::EncodeRecord(expected, all, table, value);
     const auto bare = tamsel::tars::EncodeBare(*record);
@@ -95,12 +110,16 @@ TEST_P(PerRecord, RoundTripWithEveryFieldAwayFromItsStart) {
 
     const auto back = testutil::New(GetParam());
     tamsel::tars::DecodeBare(bare, *back);
-    EXPECT_EQ(nlohmann::json::parse(tamsel::tars::ToJson(*back)), value);
+    EXPECT_EQ(nlohmann::json::parse(tamsel::tars::ToJson(*back)), filled);
     EXPECT_EQ(testutil::Hex(tamsel::tars::EncodeBare(*back)), testutil::Hex(bare));
 
     const auto wrapped = testutil::New(GetParam());
     tamsel::tars::DecodeWrapped(tamsel::tars::EncodeWrapped(*record), *wrapped);
-    EXPECT_EQ(nlohmann::json::parse(tamsel::tars::ToJson(*wrapped)), value);
+    EXPECT_EQ(nlohmann::json::parse(tamsel::tars::ToJson(*wrapped)), filled);
+
+    // The display form labels every field by its name.
+    const std::string text = tamsel::tars::DisplayText(*record);
+    for (const auto& f : table.fields) EXPECT_NE(text.find("\t" + f.name + ": "), std::string::npos) << f.name;
 }
 
 std::vector<std::string> Names() {

@@ -1,10 +1,13 @@
-// Test helpers over the hand-transcribed record tables (tests/protocol/records/*.txt): the
-// schema reader, values that set every field away from its starting value, and an encoder of
-// the expected bytes written from the Part's rules alone, independent of platform/tars.
+// Test helpers over the hand-transcribed record tables of every domain
+// (tests/protocol/records/<domain>.txt and enums.txt): the one reader of those tables, values
+// that set every field away from its starting value, and an encoder of the expected bytes
+// written from the wire rules alone, independent of platform/tars.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,6 +35,7 @@ struct Field {
 
 struct Record {
     std::string name;
+    std::string domain;     // the stem of the table file it is in
     std::vector<Field> fields;
 };
 
@@ -64,23 +68,38 @@ inline std::string StandardStart(const std::string& word) {
     return "null";
 }
 
-inline Schema Load(const std::string& path) {
+// The folder of the transcribed tables.
+inline std::string TablesDir() { return TAMSEL_SOURCE_DIR "/tests/protocol/records"; }
+
+// The words of each line of a table file that is neither blank nor a comment.
+inline std::vector<std::vector<std::string>> Lines(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
-    Schema out;
-    Record* cur = nullptr;
-    std::string line;
-    while (std::getline(in, line)) {
+    std::vector<std::vector<std::string>> out;
+    for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ss(line);
         std::vector<std::string> words;
         for (std::string w; ss >> w;) words.push_back(w);
-        if (words.empty()) continue;
+        if (!words.empty()) out.push_back(std::move(words));
+    }
+    return out;
+}
+
+// One table file: record NAME, then TAG NAME TYPE-WORD [START] per field.
+inline Schema Load(const std::string& path) {
+    const std::string domain = std::filesystem::path(path).stem().string();
+    Schema out;
+    Record* cur = nullptr;
+    for (const std::vector<std::string>& words : Lines(path)) {
         if (words[0] == "record") {
+            if (out.count(words.at(1))) throw std::runtime_error(words[1] + " is tabled twice in " + path);
             cur = &out[words.at(1)];
             cur->name = words.at(1);
+            cur->domain = domain;
             continue;
         }
+        if (!cur) throw std::runtime_error("a field before any record in " + path);
         Field f;
         f.tag = std::stoi(words.at(0));
         f.name = words.at(1);
@@ -89,6 +108,53 @@ inline Schema Load(const std::string& path) {
         for (size_t k = 2; k < i; ++k) f.typeWord += (k > 2 ? " " : "") + words[k];
         f.start = i < words.size() ? words[i] : StandardStart(f.type->word);
         cur->fields.push_back(f);
+    }
+    return out;
+}
+
+// The domains that have a table file (every file of the folder but enums.txt), sorted.
+inline std::vector<std::string> Domains() {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(TablesDir())) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".txt" && stem != "enums") out.push_back(stem);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The record tables of every domain; a record tabled twice is an error.
+inline Schema LoadAll() {
+    Schema all;
+    for (const std::string& domain : Domains()) {
+        for (auto& [name, record] : Load(TablesDir() + "/" + domain + ".txt")) {
+            if (!all.emplace(name, record).second) throw std::runtime_error(name + " is tabled in two domains");
+        }
+    }
+    return all;
+}
+
+struct Enum {
+    std::string name;
+    std::string domain;
+    std::vector<std::pair<std::string, int32_t>> members;  // in declaration order
+};
+
+// enums.txt: enum NAME DOMAIN, then NAME VALUE per member.
+inline std::map<std::string, Enum> LoadEnums() {
+    const std::string path = TablesDir() + "/enums.txt";
+    std::map<std::string, Enum> out;
+    Enum* cur = nullptr;
+    for (const std::vector<std::string>& words : Lines(path)) {
+        if (words[0] == "enum") {
+            if (out.count(words.at(1))) throw std::runtime_error(words[1] + " is tabled twice in " + path);
+            cur = &out[words.at(1)];
+            cur->name = words.at(1);
+            cur->domain = words.at(2);
+            continue;
+        }
+        if (!cur) throw std::runtime_error("a member before any enumeration in " + path);
+        cur->members.emplace_back(words.at(0), std::stoi(words.at(1)));
     }
     return out;
 }
@@ -142,7 +208,7 @@ inline nlohmann::json MakeValue(const Schema& s, const Type& t, int seed, const 
     return o;
 }
 
-// --- The independent encoder: Part 2.101's write rules, written afresh for the tests. ---
+// --- The independent encoder: the Tars write rules, written afresh for the tests. ---
 
 inline void Head(std::string& o, int type, int tag) {
     if (tag < 15) {

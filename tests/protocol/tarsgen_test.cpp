@@ -2,7 +2,6 @@
 // errors it gives for slips in an IDL file.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,14 +9,13 @@
 
 #include <unistd.h>
 
+#include "tests/protocol/test_util.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out;
-};
+using testutil::Result;
 
 class Tarsgen : public ::testing::Test {
 protected:
@@ -37,14 +35,7 @@ protected:
     Result Gen(const std::string& args) {
         const std::string command = std::string(TAMSEL_BINARY_DIR "/bin/tarsgen") + " --root " + (root_ / "idl").string() + " --out " +
                                     (root_ / "out").string() + " " + args + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        Result r{-1, ""};
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-        const int status = pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return testutil::RunCommand(command);
     }
 
     std::string Read(const std::string& rel) {

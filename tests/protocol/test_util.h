@@ -1,11 +1,15 @@
 // Small helpers shared by the protocol tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
@@ -60,6 +64,24 @@ inline std::shared_ptr<tamsel::TarsStruct> New(const std::string& name) {
 inline std::shared_ptr<tamsel::TarsStruct> FromJson(const std::string& name, const std::string& json) {
     auto r = New(name);
     tamsel::tars::FromJson(json, *r);
+    return r;
+}
+
+// The exit code and standard output of a shell command.
+struct Result {
+    int code;
+    std::string out;
+};
+
+inline Result RunCommand(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    Result r{-1, ""};
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 

@@ -1,7 +1,6 @@
 // The tamsel-tool tars commands and their output shapes.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,13 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/Registry.h"
+#include "tests/protocol/test_util.h"
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using testutil::Result;
 
 // Runs tamsel-tool with `input` on standard input; standard error goes to `err`.
 Result RunTool(const std::string& args, const std::string& input, std::string* err = nullptr) {
@@ -29,13 +26,7 @@ Result RunTool(const std::string& args, const std::string& input, std::string* e
     const std::string errFile = stem + ".err";
     std::ofstream(in) << input;
     const std::string command = std::string(TAMSEL_TOOL) + " " + args + " < " + in + " 2> " + errFile;
-    FILE* pipe = popen(command.c_str(), "r");
-    Result r{-1, ""};
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Result r = testutil::RunCommand(command);
     if (err) {
         std::ifstream e(errFile);
         err->assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());

@@ -647,7 +647,7 @@ void EmitWrite(Code& c, int ind, const Type& t, const std::string& expr, const s
             return;
         }
         case Type::Map: {
-            // A none map writes what an empty map writes (Part 2.101).
+            // A none map writes what an empty map writes.
             const std::string k = c.Var("k"), v = c.Var("v");
             c.Line(ind, "if (" + expr + ") {");
             c.Line(ind + 1, "os.WriteMapBegin(" + expr + "->size(), " + tag + ");");
@@ -1063,7 +1063,7 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
                     c.Line(2, mem + " = nullptr;");
                     break;
                 case Type::Map:
-                    // An absent map reads as an empty map (Part 2.101).
+                    // An absent map reads as an empty map.
                     c.Line(1, "} else {");
                     c.Line(2, mem + " = std::make_shared<" + ContainerType(*fd.type) + ">();");
                     break;

@@ -12,45 +12,20 @@
 #include <sys/wait.h>
 
 #include "platform/tars/Errors.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/TarsStruct.h"
 #include "protocol/Registry.h"
 
 namespace testutil {
 
+// Hex of the examples; odd or foreign characters fail the test that uses them.
 inline std::vector<uint8_t> Unhex(const std::string& text) {
-    std::vector<uint8_t> out;
-    int high = -1;
-    for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9') {
-            v = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            v = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            v = c - 'A' + 10;
-        } else {
-            continue;
-        }
-        if (high < 0) {
-            high = v;
-        } else {
-            out.push_back(static_cast<uint8_t>(high << 4 | v));
-            high = -1;
-        }
-    }
-    if (high >= 0) throw std::runtime_error("odd hex: " + text);
-    return out;
+    auto bytes = tamsel::tars::FromHex(text);
+    if (!bytes) throw std::runtime_error("not hex: " + text);
+    return *bytes;
 }
 
-inline std::string Hex(const std::vector<uint8_t>& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
-    }
-    return out;
-}
+inline std::string Hex(const std::vector<uint8_t>& bytes) { return tamsel::tars::ToHex(bytes); }
 
 inline std::string ToBytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 

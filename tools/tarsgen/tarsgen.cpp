@@ -309,7 +309,7 @@ private:
             if (IsWord("optional")) {
                 Next();
             } else if (IsWord("require")) {
-                Error("fields are read as optional (Part 2.101): use 'optional'");
+                Error("fields are read as optional: use 'optional'");
             } else {
                 Error("expected 'optional'");
             }
@@ -355,7 +355,7 @@ private:
                 }
                 return;
             }
-            default: Error("only bool and integer fields have starting values of their own (Part 2.101)");
+            default: Error("only bool and integer fields have starting values of their own");
         }
     }
 

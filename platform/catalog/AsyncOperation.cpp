@@ -1,6 +1,10 @@
 #include "platform/catalog/AsyncOperation.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/web/MainLoopHook.h"
+#include "platform/web/WebClient.h"
 
 namespace Tamsel::Catalog {
 
@@ -14,7 +18,8 @@ const char* AsyncOperationStatusName(AsyncOperationStatus status) {
 }
 
 float DownloadStatus::Percent() const {
-    if (IsDone || TotalBytes <= 0) return 1.0f;
+    if (IsDone) return 1.0f;
+    if (TotalBytes <= 0) return 0.0f;
     return static_cast<float>(static_cast<double>(DownloadedBytes) / static_cast<double>(TotalBytes));
 }
 
@@ -36,6 +41,18 @@ void AsyncOperationBase::AddCompleted(Callback callback) {
     if (!callback || !valid_) return;
     callbacks_.push_back(std::move(callback));
     if (IsDone()) OperationRunner::Instance().Run(shared_from_this());
+}
+
+void AsyncOperationBase::WaitForCompletion() {
+    auto self = shared_from_this();  // a callback may drop the last outside reference
+    const bool doneBefore = IsDone();
+    while (valid_ && !IsDone()) {
+        Web::WebClient::Instance().Pump();
+        Tick();  // the step that completes the operation also runs its callbacks
+        if (valid_ && !IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Complete already: the callbacks waiting for the next frame run now.
+    if (doneBefore && valid_) Tick();
 }
 
 void AsyncOperationBase::Finish(AsyncOperationStatus status, std::string error) {

@@ -22,7 +22,8 @@ struct DownloadStatus {
     int64_t TotalBytes = 0;
     int64_t DownloadedBytes = 0;
     bool IsDone = false;
-    // Downloaded over total, 0 to 1; 1 once done, or when there is nothing to download.
+    // Downloaded over total, 0 to 1; 1 once done. Before a download has learnt its total
+    // (it starts on the next frame) nothing is done yet: 0.
     float Percent() const;
 };
 
@@ -45,6 +46,11 @@ public:
     void AddCompleted(Callback callback);
     // Routines wait while the operation is valid and not done.
     bool keepWaiting() const override { return valid_ && !IsDone(); }
+    // Blocks the calling (main) thread until the operation has completed: its transfers and
+    // its work are moved on in place, and its completion callbacks have run when this
+    // returns. A released operation returns at once. There is no time limit beyond the
+    // transfers' own time-outs.
+    void WaitForCompletion();
 
     // --- for the catalog's own providers
     // The operation's work, called once a frame until it completes.
@@ -82,6 +88,11 @@ public:
     using AsyncOperationBase::AsyncOperationBase;
     // The result; the type's empty value when the operation failed or was released.
     T Result() const { return IsValid() && Status() == AsyncOperationStatus::Succeeded ? result_ : T{}; }
+    // Waits on the calling thread (see AsyncOperationBase::WaitForCompletion), then the result.
+    T WaitForCompletion() {
+        AsyncOperationBase::WaitForCompletion();
+        return Result();
+    }
     void SetResult(T result) { result_ = std::move(result); }
 
 protected:

@@ -33,6 +33,25 @@ protected:
     std::string url_;
 };
 
+TEST(DownloadStatusTest, FractionDone) {
+    struct Case {
+        int64_t total, downloaded;
+        bool done;
+        float percent;
+    };
+    const Case cases[] = {
+        {0, 0, false, 0.0f},        // not started: the total is not known yet
+        {0, 0, true, 1.0f},         // nothing to download
+        {400, 100, false, 0.25f},
+        {400, 400, false, 1.0f},
+        {400, 200, true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.total) + " " + std::to_string(c.downloaded) + (c.done ? " done" : ""));
+        EXPECT_FLOAT_EQ((DownloadStatus{c.total, c.downloaded, c.done}.Percent()), c.percent);
+    }
+}
+
 TEST_F(CatalogDownloadTest, SizesCountOnlyBundlesNotCachedYet) {
     const int64_t ui = BundleSize("ui"), shared = BundleSize("shared");
     EXPECT_EQ(Size({"Assets/UI/title.txt"}), ui + shared);
@@ -41,6 +60,7 @@ TEST_F(CatalogDownloadTest, SizesCountOnlyBundlesNotCachedYet) {
 
     auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/common.txt"}, false);
     EXPECT_EQ(download->GetDownloadStatus().TotalBytes, 0);  // starts on the next frame
+    EXPECT_FLOAT_EQ(download->GetDownloadStatus().Percent(), 0.0f);  // a progress bar stays put
     ASSERT_TRUE(Finish(download));
     ASSERT_EQ(download->Status(), AsyncOperationStatus::Succeeded) << download->OperationException();
     const auto status = download->GetDownloadStatus();

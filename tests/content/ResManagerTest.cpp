@@ -91,6 +91,32 @@ TEST_F(ResManagerTest, LanguageRedirectsOnlySpritesAndTextures) {
     EXPECT_EQ(ResManager::LanguageAddress("Assets/UI/a/Assets/UI/b", "EN"), "Assets/UI_EN/a/Assets/UI_EN/b");
 }
 
+TEST_F(ResManagerTest, LoadCanBeWaitedForOnTheCallingThread) {
+    struct Case {
+        const char* key;
+        bool success;
+        const char* text;
+    };
+    const Case cases[] = {{"Assets/UI/name.txt", true, "base"}, {"Assets/none.txt", false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string text;
+        int failed = 0;
+        auto handle = res().LoadAssetAsync<TextAsset>(
+            c.key, [&](std::shared_ptr<TextAsset> a) { text = a->text(); }, [&] { ++failed; });
+        // No frame runs: the bundle is fetched and opened, and the callbacks run, in place.
+        auto asset = handle->OpHandle()->WaitForCompletion();
+        EXPECT_TRUE(handle->IsComplete());
+        EXPECT_EQ(handle->IsSuccess(), c.success);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(failed, c.success ? 0 : 1);
+        EXPECT_EQ(asset != nullptr, c.success);
+        handle->OpHandle()->WaitForCompletion();  // complete already: nothing runs twice
+        EXPECT_EQ(failed, c.success ? 0 : 1);
+        res().Release(handle);
+    }
+}
+
 TEST_F(ResManagerTest, ReleaseBeforeCompletionCallsNothingAndGivesTheLoadBack) {
     int calls = 0;
     auto handle = res().LoadAssetAsync<TextAsset>(

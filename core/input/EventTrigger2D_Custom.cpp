@@ -16,13 +16,18 @@ void EventTrigger2D_Custom::OnPointerDown(Tamsel::UI::PointerData& pointerData) 
 }
 
 void EventTrigger2D_Custom::OnPointerUp(Tamsel::UI::PointerData& pointerData) {
+    // The release is marked even when a reaction or a callback fails: otherwise the press
+    // would stay pending and turn into a long press that never ends.
+    struct MarkRelease {
+        bool& isPointerUp;
+        ~MarkRelease() { isPointerUp = true; }
+    } markRelease{isPointerUp};
     PointerTrigger::OnPointerUp(pointerData);
     // Strictly within the threshold; a release without a pending press is no click.
     if (HasPendingPress() && Tamsel::Engine::Time::time() < pointerDownTime + ShortClickTimeThreshold()) {
         CallIfSet(onShortClickEvent);
         if (!dragHappened) CallIfSet(onShortClickNoDragEvent);
     }
-    isPointerUp = true;
 }
 
 void EventTrigger2D_Custom::OnPointerClick(Tamsel::UI::PointerData& pointerData) {

@@ -18,12 +18,17 @@ std::string Where(const Component& c, const char* step) {
 }
 
 void LogCurrentException(const std::string& where) {
+    // A subscriber of the log notification that fails while the failure is reported must not
+    // break the boundary; its own failure cannot be reported without going round again.
     try {
-        throw;
-    } catch (const std::exception& e) {
-        Console::LogException(std::string(e.what()), where);
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            Console::LogException(std::string(e.what()), where);
+        } catch (...) {
+            Console::LogException("unknown exception", where);
+        }
     } catch (...) {
-        Console::LogException("unknown exception", where);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/log/UnityLogHelper.h"
@@ -107,6 +108,29 @@ TEST_F(Log, AFailingComponentReachesTheHostAsAnException) {
     Console::Unsubscribe(id);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().rfind("hook 6 Unity exception bad frame\n", 0), 0u) << events.back();
+}
+
+TEST_F(Log, AHookThatThrowsOnAnEngineExceptionLeavesTheFrameGoingOn) {
+    UnityLogHelper::nativeLogCallback = [this](int level, const std::string&, const std::string& text) {
+        events.push_back("hook " + std::to_string(level) + " " + text.substr(0, text.find('\n')));
+        throw std::runtime_error("host gone");
+    };
+    Tamsel::Engine::Engine engine;
+    const int id = Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
+    struct Failing : Tamsel::Engine::Component {
+        void Update() override { throw std::runtime_error("bad frame"); }
+    };
+    struct Counting : Tamsel::Engine::Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto object = Tamsel::Engine::GameObject::Create("f");
+    object->AddComponent<Failing>();
+    auto after = object->AddComponent<Counting>();
+    EXPECT_NO_THROW(engine.StepFrames(2, 1.0f / 30));
+    Console::Unsubscribe(id);
+    EXPECT_EQ(after->updates, 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "hook 6 bad frame"), 2);
 }
 
 }  // namespace

@@ -150,6 +150,17 @@ TEST_F(TriggerTest, PressAtGameTimeZeroStillBecomesALongPress) {
                                  "LongPressEnd@13"));
 }
 
+TEST_F(TriggerTest, AReleaseWhoseCallbackFailsStillEndsThePress) {
+    auto trigger = MakeTrigger(false);
+    RecordGestures(*trigger);
+    trigger->onShortClickEvent = Action([] { throw std::runtime_error("script failed"); });
+    Tamsel::Engine::Console::SetSink([](Tamsel::Engine::LogType, const std::string&) {});
+    // A tap, then a hold whose release comes after the long press has begun.
+    Timeline().Down(3, {50, 50}).Up(6, {50, 50}).Down(20, {50, 50}).Up(30, {50, 50}).RunTo(40);
+    Tamsel::Engine::Console::Reset();
+    EXPECT_THAT(log, ElementsAre("NoDragClick@6", "LongPressBegin@28", "NoDragClick@30", "LongPressEnd@31"));
+}
+
 TEST_F(TriggerTest, ThreeDimensionalDragCallbacksGetThePointerDataAfterTheContentReactions) {
     auto trigger = std::static_pointer_cast<EventTrigger3D>(MakeTrigger(true));
     std::vector<std::string> calls;

@@ -99,22 +99,22 @@ public:
     // Bound to an object's method: equal to every other delegate of the same object and method.
     template <class T, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
     Delegate(T* target, void (C::*method)(Args...), std::string name = "method")
-        : target_(target),
+        : target_(ObjectIdentity(target)),
           state_(std::make_shared<const State>(
-              State{MethodIdentity::Member(method, std::move(name)), TargetClass::Of<T>(),
+              State{MethodIdentity::Member(method, std::move(name)), TargetClass::Of<T>(), target,
                     [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }})) {}
 
     // A free function, without a target.
     Delegate(void (*fn)(Args...), std::string name = "function")
         : state_(std::make_shared<const State>(
-              State{MethodIdentity::Function(fn, std::move(name)), TargetClass::Unknown(), fn})) {}
+              State{MethodIdentity::Function(fn, std::move(name)), TargetClass::Unknown(), nullptr, fn})) {}
 
     // Any callable, with a target object (or none); the callable's type names the method.
     template <class F, class T = const void, class = std::enable_if_t<IsCallable<F>>>
     Delegate(F fn, T* target = nullptr, std::string name = "lambda")
-        : target_(target),
+        : target_(ObjectIdentity(target)),
           state_(std::make_shared<const State>(State{MethodIdentity::Callable<F>(std::move(name)), ClassOf<T>(),
-                                                     std::move(fn)})) {}
+                                                     target, std::move(fn)})) {}
     template <class F, class = std::enable_if_t<IsCallable<F>>>
     Delegate(F fn, std::nullptr_t, std::string name = "lambda")
         : Delegate(std::move(fn), static_cast<const void*>(nullptr), std::move(name)) {}
@@ -122,14 +122,18 @@ public:
     void operator()(Args... args) const { state_->fn(std::forward<Args>(args)...); }
     explicit operator bool() const { return state_ && static_cast<bool>(state_->fn); }
 
+    // The target object as a whole, through whichever of its classes it was given; none for a
+    // free function.
     const void* target() const { return target_; }
     const MethodIdentity& method() const { return state_ ? state_->method : kNoMethod; }
     bool operator==(const Delegate& other) const { return target_ == other.target_ && method() == other.method(); }
 
     // The full class name of the target ("" without a target or when only its address is known).
-    std::string targetClassName() const { return target_ && state_ ? state_->targetClass.name(target_) : std::string(); }
+    std::string targetClassName() const {
+        return target_ && state_ ? state_->targetClass.name(state_->typedTarget) : std::string();
+    }
     // The hash code the target reports for itself; 0 without a target.
-    int targetHashCode() const { return target_ && state_ ? state_->targetClass.hashCode(target_) : 0; }
+    int targetHashCode() const { return target_ && state_ ? state_->targetClass.hashCode(state_->typedTarget) : 0; }
 
 private:
     template <class T>
@@ -144,6 +148,7 @@ private:
     struct State {
         MethodIdentity method;
         TargetClass targetClass;
+        const void* typedTarget;  // the target as the class targetClass describes
         std::function<void(Args...)> fn;
     };
     static inline const MethodIdentity kNoMethod{};

@@ -12,6 +12,18 @@ namespace Tamsel::Common {
 // it never meets an engine instance id). An address reused by a new object gets the old number.
 int IdentityHashCode(const void* object);
 
+// The address that stands for the whole object, whichever of its classes `object` is viewed
+// as: the same object reached through two different bases is one object. Only a class with
+// virtual functions knows its whole object; any other is taken at its own address.
+template <class T>
+const void* ObjectIdentity(const T* object) {
+    if constexpr (std::is_polymorphic_v<T>) {
+        return dynamic_cast<const void*>(object);
+    } else {
+        return static_cast<const void*>(object);
+    }
+}
+
 template <class T>
 concept HasOwnHashCode = requires(const T& t) {
     { t.GetHashCode() } -> std::convertible_to<int>;
@@ -24,7 +36,7 @@ int GetHashCode(const T& object) {
     } else if constexpr (std::is_base_of_v<Tamsel::Engine::Object, T>) {
         return object.GetInstanceID();
     } else {
-        return IdentityHashCode(static_cast<const void*>(&object));
+        return IdentityHashCode(ObjectIdentity(&object));
     }
 }
 

@@ -223,6 +223,44 @@ TEST_F(EventCenterTest, TwoObjectsNeverShareARecordList) {
     EXPECT_THAT(journal, ElementsAre("b.A"));
 }
 
+// An object whose listening class is not its first base: a pointer to that base is not a
+// pointer to the object's start.
+struct Layout {
+    virtual ~Layout() = default;
+    double padding[2] = {};
+};
+struct Listening : Recorder {
+    using Recorder::Recorder;
+    virtual ~Listening() = default;
+};
+struct Seated : Layout, Listening {
+    using Listening::Listening;
+};
+
+TEST_F(EventCenterTest, AnObjectIsOneTargetThroughWhicheverOfItsClassesItIsGiven) {
+    Seated seated(journal, "s");
+    Listening* asBase = &seated;
+    ASSERT_NE(static_cast<const void*>(asBase), static_cast<const void*>(&seated));
+    EXPECT_EQ(GetHashCode(seated), GetHashCode(*asBase));
+
+    EventCenter::AddListener(1, Action(asBase, &Recorder::OnA, "OnA"));
+    EventCenter::AddListener(1, Action(&seated, &Recorder::OnA, "OnA"));
+    EventCenter::AddListener(2, Action([&seated] { seated.OnB(); }, asBase, "OnB"));
+    EXPECT_EQ(console.Count(LogType::Error, "EventDispatcher:重复注册函数 ------------ 1->OnA"), 1);
+    EventCenter::Broadcast(1);
+    EXPECT_THAT(journal, ElementsAre("s.A"));
+
+    const std::string registered = "EventDispatcher:注册成功 ------------ 2->OnB:Tamsel::Common::(anonymous "
+                                   "namespace)::Seated:" + std::to_string(GetHashCode(seated));
+    EXPECT_EQ(console.Count(LogType::Log, registered), 1);
+
+    EventCenter::RemoveAllListeners(GetHashCode(seated));
+    journal.clear();
+    EventCenter::Broadcast(1);
+    EventCenter::Broadcast(2);
+    EXPECT_TRUE(journal.empty());
+}
+
 // A class that reports a hash code of its own: objects reporting the same one share a record list.
 struct SameHash : Recorder {
     using Recorder::Recorder;

@@ -72,7 +72,8 @@ function loadTables(dir) {
             }
             if (!cur) throw new Error('a field before any record in ' + file);
             const pos = { i: 2 };
-            const type = parseType(words, pos);
+            // A map value that is itself a map is in parentheses: map int32 to (map int32 to SeatUser).
+            const type = parseType(words.map((w) => w.replace(/[()]/g, '')), pos);
             const typeWord = words.slice(2, pos.i).join(' ');
             const start = pos.i < words.length ? words[pos.i] : standardStart(type.word);
             cur.fields.push({ tag: Number(words[0]), name: words[1], type, typeWord, start });

@@ -109,7 +109,7 @@ TEST(EnumTables, EveryEnumerationHasEveryMemberInOrder) {
 TEST(Registry, MapTypeWords) {
     const auto* all = tamsel::SampleAll().Info();
     EXPECT_STREQ(all->fields[12].type, "map int64 to SampleInner");
-    EXPECT_STREQ(all->fields[14].type, "map int64 to map int32 to SampleInner");
+    EXPECT_STREQ(all->fields[14].type, "map int64 to (map int32 to SampleInner)");
     EXPECT_STREQ(all->fields[16].start, "-1");
     EXPECT_STREQ(all->fields[3].start, "0.0");
 }

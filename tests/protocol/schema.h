@@ -103,8 +103,15 @@ inline Schema Load(const std::string& path) {
         Field f;
         f.tag = std::stoi(words.at(0));
         f.name = words.at(1);
+        // A map value that is itself a map is in parentheses: map int32 to (map int32 to SeatUser).
+        std::vector<std::string> bare;
+        for (std::string w : words) {
+            std::erase(w, '(');
+            std::erase(w, ')');
+            bare.push_back(w);
+        }
         size_t i = 2;
-        f.type = ParseType(words, i);
+        f.type = ParseType(bare, i);
         for (size_t k = 2; k < i; ++k) f.typeWord += (k > 2 ? " " : "") + words[k];
         f.start = i < words.size() ? words[i] : StandardStart(f.type->word);
         cur->fields.push_back(f);

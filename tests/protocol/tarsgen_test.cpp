@@ -77,7 +77,7 @@ module tamsel {
     EXPECT_NE(header.find("// A room."), std::string::npos);
     EXPECT_NE(header.find("class Member;"), std::string::npos);  // used before it is defined
     const std::string source = Read("protocol/rooms/Room.cpp");
-    EXPECT_NE(source.find("\"map int64 to map int32 to Base\""), std::string::npos);
+    EXPECT_NE(source.find("\"map int64 to (map int32 to Base)\""), std::string::npos);
     EXPECT_NE(source.find("constexpr tars::FieldInfo kFieldsRoom[]"), std::string::npos);  // tables as constant data
     EXPECT_EQ(header.find("kFieldsRoom"), std::string::npos);                             // not in the header
     EXPECT_NE(Read("Room.d").find("Base.tars"), std::string::npos);

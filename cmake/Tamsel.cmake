@@ -2,6 +2,11 @@
 include(GoogleTest)
 
 set(TAMSEL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+# GCC 12 at -O3 reports false -Wrestrict warnings inside std::string's own code (GCC bug
+# 105329); they say nothing about ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TAMSEL_WARNINGS -Wno-restrict)
+endif()
 
 # add_subdirectory for every child folder of DIR that has a CMakeLists.txt.
 function(tamsel_add_subdirectories dir)

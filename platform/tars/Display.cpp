@@ -5,6 +5,15 @@
 #include "platform/tars/TarsStruct.h"
 
 namespace tamsel::tars::display {
+namespace {
+// Appends the shortest decimal text of a number.
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+}  // namespace
 
 void Indent(std::string& out, int level) {
     if (level > 0) out.append(static_cast<size_t>(level), '\t');
@@ -20,9 +29,7 @@ void Label(std::string& out, int level, const char* name) {
 
 void Int(std::string& out, int level, const char* name, int64_t value) {
     Label(out, level, name);
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
+    AppendNumber(out, value);
     out += '\n';
 }
 
@@ -32,15 +39,15 @@ void Bool(std::string& out, int level, const char* name, bool value) {
 }
 
 std::string FloatText(float value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    std::string text;
+    AppendNumber(text, value);
+    return text;
 }
 
 std::string DoubleText(double value) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    std::string text;
+    AppendNumber(text, value);
+    return text;
 }
 
 void Float(std::string& out, int level, const char* name, float value) {
@@ -90,9 +97,7 @@ void Null(std::string& out, int level, const char* name) {
 
 bool MapBegin(std::string& out, int level, const char* name, size_t count) {
     Label(out, level, name);
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, count);
-    out.append(buf, r.ptr);
+    AppendNumber(out, count);
     if (count == 0) {
         out += ", {}\n";
         return false;

@@ -68,6 +68,16 @@ void CheckTag(uint32_t tag) {
 void CheckCount(size_t count) {
     if (count > static_cast<size_t>(INT32_MAX)) throw EncodeError("size too large: " + std::to_string(count));
 }
+
+// A float or double at a tag: its head, then its IEEE bits big-endian.
+template <class Bits, class Value>
+uint8_t* PutReal(uint8_t* p, TarsType type, uint32_t tag, Value value) {
+    p = PutHead(p, type, tag);
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    wire::StoreBig(p, bits);
+    return p + sizeof bits;
+}
 }  // namespace
 
 void OutputStream::Reserve(size_t capacity) {
@@ -96,20 +106,12 @@ void OutputStream::WriteInt64(int64_t value, uint32_t tag) {
 
 void OutputStream::WriteFloat(float value, uint32_t tag) {
     CheckTag(tag);
-    uint8_t* p = Grow(HeadSize(tag) + 4);
-    p = PutHead(p, TarsType::Float, tag);
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    wire::StoreBig(p, bits);
+    PutReal<uint32_t>(Grow(HeadSize(tag) + 4), TarsType::Float, tag, value);
 }
 
 void OutputStream::WriteDouble(double value, uint32_t tag) {
     CheckTag(tag);
-    uint8_t* p = Grow(HeadSize(tag) + 8);
-    p = PutHead(p, TarsType::Double, tag);
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    wire::StoreBig(p, bits);
+    PutReal<uint64_t>(Grow(HeadSize(tag) + 8), TarsType::Double, tag, value);
 }
 
 void OutputStream::WriteString(std::string_view value, uint32_t tag) {

@@ -35,18 +35,56 @@ function(tamsel_library name)
   target_include_directories(tamsel_${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(tamsel_${name} PRIVATE ${TAMSEL_WARNINGS})
   target_link_libraries(tamsel_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TAMSEL_LIBRARIES tamsel_${name})
 endfunction()
 
-# tamsel_test(NAME SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# tamsel_link_all(TARGET): links every tamsel library defined so far, for the programs that
+# embed the whole module (tamsel-host, tamsel-tool).
+function(tamsel_link_all target)
+  get_property(libraries GLOBAL PROPERTY TAMSEL_LIBRARIES)
+  target_link_libraries(${target} PRIVATE ${libraries})
+endfunction()
+
+# tamsel_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# THREADS marks a suite whose code has threads of its own (host callbacks, the JVM, sockets):
+# it carries the CTest label "threads" and is the only kind registered in a TAMSEL_TSAN tree,
+# where the target tamsel-threads-tests builds them all (the others stay out of its build).
+if(NOT TARGET tamsel-threads-tests)
+  add_custom_target(tamsel-threads-tests)
+endif()
 function(tamsel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS" ${ARGN})
   add_executable(test-${name} ${ARG_SOURCES})
   target_compile_options(test-${name} PRIVATE ${TAMSEL_WARNINGS})
   target_include_directories(test-${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(test-${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test-${name} PRIVATE
     TAMSEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAMSEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(TAMSEL_TSAN AND NOT ARG_THREADS)
+    set_target_properties(test-${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+  elseif(ARG_THREADS)
+    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS threads)
+    add_dependencies(tamsel-threads-tests test-${name})
+  else()
+    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
+endfunction()
+
+# tamsel_fuzz(NAME SOURCES ... DEPS ...): the fuzz target fuzz-NAME. With TAMSEL_FUZZ it is a
+# libFuzzer program (scripts/fuzz runs it); otherwise it is linked with the replay main and
+# ctest replays its kept inputs in tests/fuzz/corpus/NAME/.
+function(tamsel_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(TAMSEL_FUZZ)
+    add_executable(fuzz-${name} ${ARG_SOURCES})
+    target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(fuzz-${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    add_test(NAME fuzz.replay.${name} COMMAND fuzz-${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  endif()
+  target_compile_options(fuzz-${name} PRIVATE ${TAMSEL_WARNINGS})
+  target_include_directories(fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(fuzz-${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
 # tamsel_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program, bin/bench-NAME.

@@ -65,6 +65,9 @@ LoopbackGateway::LoopbackGateway(const std::string& tlsFolder, std::string serva
     auto& http = server_.server();
     // Enough workers for every call a test keeps waiting at once.
     http.new_task_queue = [] { return new httplib::ThreadPool(24); };
+    // Replies leave at once: on a kept connection, Nagle's wait for the client's delayed
+    // acknowledgement would hold each reply's last segment back for tens of milliseconds.
+    http.set_tcp_nodelay(true);
     // The server would read a "multipart/form-data" body as form parts and refuse one
     // without a boundary before any handler runs; the gateway reads the body whole. So the
     // header moves aside before routing (the request is the server's own, not const).

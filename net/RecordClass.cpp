@@ -13,7 +13,8 @@ RecordClass RecordClass::Named(std::string_view name) {
     if (!info) return {};
     RecordClass out;
     const auto sample = info->create();
-    out.type_ = &typeid(*sample);  // type_info objects live for the whole program
+    const tamsel::TarsStruct& object = *sample;
+    out.type_ = &typeid(object);  // type_info objects live for the whole program
     out.create_ = info->create;
     return out;
 }

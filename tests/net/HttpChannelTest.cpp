@@ -22,17 +22,14 @@ using Testing::LogLine;
 using Web::WebRequest;
 using Web::WebResult;
 
-// Requests to "/hold/N" wait on the server until the test releases N.
-class Holds {
+// Requests to "/hold/N" wait on the server until the test releases N. The server's handler
+// holds the object too, so a worker still waking up never outlives it.
+class Holds : public std::enable_shared_from_this<Holds> {
 public:
     void Install(httplib::Server& server) {
-        server.Get(R"(/hold/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const int id = std::stoi(req.matches[1]);
-            std::unique_lock lock(mutex_);
-            arrived_.push_back(id);
-            changed_.notify_all();
-            changed_.wait_for(lock, std::chrono::seconds(20), [&] { return all_ || released_.count(id) != 0; });
-            res.set_content("held " + std::to_string(id), "text/plain");
+        server.Get(R"(/hold/(\d+))", [self = shared_from_this()](const httplib::Request& req, httplib::Response& res) {
+            self->Wait(std::stoi(req.matches[1]));
+            res.set_content("held " + req.matches[1].str(), "text/plain");
         });
     }
     void Release(int id) {
@@ -51,6 +48,12 @@ public:
     }
 
 private:
+    void Wait(int id) {
+        std::unique_lock lock(mutex_);
+        arrived_.push_back(id);
+        changed_.wait_for(lock, std::chrono::seconds(20), [&] { return all_ || released_.count(id) != 0; });
+    }
+
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<int> arrived_;
@@ -61,7 +64,7 @@ private:
 class HttpChannelTest : public Testing::NetFixture {
 protected:
     HttpChannelTest() {
-        holds.Install(gateway.http());
+        holds->Install(gateway.http());
         gateway.http().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
@@ -72,7 +75,7 @@ protected:
         StartGateway();
     }
     ~HttpChannelTest() override {
-        holds.ReleaseAll();
+        holds->ReleaseAll();
         Common::Singleton<HttpChannelHelper>::DestroyInstanceForTesting();
     }
 
@@ -96,7 +99,7 @@ protected:
         return ids;
     }
 
-    Holds holds;
+    std::shared_ptr<Holds> holds = std::make_shared<Holds>();
 };
 
 TEST_F(HttpChannelTest, TwelveSendsStartTenAndTheRestWhenTwoAreDone) {
@@ -105,18 +108,18 @@ TEST_F(HttpChannelTest, TwelveSendsStartTenAndTheRestWhenTwoAreDone) {
     EXPECT_EQ(Ids(channel.InFlight()), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     ASSERT_EQ(channel.Waiting().size(), 2u);
 
-    ASSERT_TRUE(StepUntil([&] { return holds.arrived().size() == 10; }));
+    ASSERT_TRUE(StepUntil([&] { return holds->arrived().size() == 10; }));
     StepFrames(20);
-    EXPECT_EQ(holds.arrived().size(), 10u) << "no eleventh request while ten run";
+    EXPECT_EQ(holds->arrived().size(), 10u) << "no eleventh request while ten run";
 
-    holds.Release(3);
-    holds.Release(7);
+    holds->Release(3);
+    holds->Release(7);
     ASSERT_TRUE(StepUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(Ids(channel.InFlight()), (std::vector<int>{0, 1, 2, 4, 5, 6, 8, 9, 10, 11}))
         << "the waiting ones start, in queue order, at the poll that handled the finished ones";
     EXPECT_TRUE(channel.Waiting().empty());
 
-    holds.ReleaseAll();
+    holds->ReleaseAll();
     ASSERT_TRUE(StepUntil([&] { return events.size() == 12; }));
     EXPECT_TRUE(channel.InFlight().empty());
     for (const auto& e : events) EXPECT_EQ(e.rfind("ok ", 0), 0u) << e;
@@ -127,7 +130,7 @@ TEST_F(HttpChannelTest, CloseFailsTheWaitingInQueueOrderThenTheRunningFromTheLas
     channel.MaxRequestCount = 3;
     std::vector<std::shared_ptr<WebRequest>> webs;
     for (int id = 0; id < 5; ++id) webs.push_back(SendNoted(channel, "/hold/" + std::to_string(id), id));
-    ASSERT_TRUE(StepUntil([&] { return holds.arrived().size() == 3; }));
+    ASSERT_TRUE(StepUntil([&] { return holds->arrived().size() == 3; }));
 
     channel.Close();
     EXPECT_EQ(events, (std::vector<std::string>{"error 3: 链接Close (0)", "error 4: 链接Close (0)", "error 2: 链接Close (0)",
@@ -141,7 +144,7 @@ TEST_F(HttpChannelTest, CloseFailsTheWaitingInQueueOrderThenTheRunningFromTheLas
     // Closed for good: a later send is dropped without a handler, its web request untouched.
     events.clear();
     auto late = SendNoted(channel, "/hello", 9);
-    holds.ReleaseAll();
+    holds->ReleaseAll();
     StepFrames(10);
     EXPECT_TRUE(events.empty());
     EXPECT_FALSE(late->keepWaiting());

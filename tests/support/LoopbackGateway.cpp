@@ -61,7 +61,7 @@ GatewayAnswer GatewayAnswer::Dropped() {
 }
 
 LoopbackGateway::LoopbackGateway(const std::string& tlsFolder, std::string servant)
-    : server_(tlsFolder), servant_(std::move(servant)) {
+    : servant_(std::move(servant)), server_(tlsFolder) {
     auto& http = server_.server();
     // Enough workers for every call a test keeps waiting at once.
     http.new_task_queue = [] { return new httplib::ThreadPool(24); };

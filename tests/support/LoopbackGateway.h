@@ -75,7 +75,6 @@ private:
     void HandleTup(const httplib::Request& req, httplib::Response& res);
     void Reject(httplib::Response& res, int status, const std::string& why);
 
-    LoopbackServer server_;
     std::string servant_;
     mutable std::mutex mutex_;
     std::map<std::string, GatewayAnswer> answers_;
@@ -83,6 +82,8 @@ private:
     std::vector<std::string> rejections_;
     std::atomic<int> inFlight_{0};
     std::atomic<int> maxInFlight_{0};
+    // Last, so it stops (and its workers end) before the state they use is gone.
+    LoopbackServer server_;
 };
 
 }  // namespace Tamsel::Testing

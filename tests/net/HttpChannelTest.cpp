@@ -205,6 +205,18 @@ TEST_F(HttpChannelTest, SendIgnoresNoneAndRefusesARequestWithoutWebRequest) {
     EXPECT_TRUE(channel.InFlight().empty());
 }
 
+// The scripts may set a request's web request; one taken away while it runs fails at the
+// next poll instead of crashing it.
+TEST_F(HttpChannelTest, ARequestWhoseWebRequestWasTakenAwayFailsAtThePoll) {
+    HttpChannel channel("Test");
+    SendNoted(channel, "/hold/1", 1);
+    ASSERT_EQ(channel.InFlight().size(), 1u);
+    channel.InFlight()[0]->webRequest = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return !events.empty(); }, 10));
+    EXPECT_EQ(events, (std::vector<std::string>{"error 1: the web request is gone (0)"}));
+    EXPECT_TRUE(channel.InFlight().empty());
+}
+
 // The helper channel carries the scripts' own downloads: tagged "HttpChannelHelper", and
 // without the gateway's cap on the size of a reply.
 TEST_F(HttpChannelTest, TheHelperChannelReportsEachOutcomeUnderItsTag) {

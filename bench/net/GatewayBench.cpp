@@ -84,7 +84,7 @@ void BM_GatewayRoundTrips(benchmark::State& state) {
             calls += kCallsPerRound;
         }
         state.SetItemsProcessed(calls);
-        state.counters["max_in_flight"] = gateway.maxInFlight();
+        state.counters["gateway_most_at_once"] = gateway.maxInFlight();
         if (failures) state.SkipWithError("calls failed");
         Tamsel::Web::WebClient::Instance().SetCaFile("");
     }

@@ -51,7 +51,7 @@ TEST_F(Boundary, AThrowingUpdateRaisesAnExceptionNoticeAndTheNextComponentStillR
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].type, LogType::Exception);
     EXPECT_EQ(notices[0].log, "boom");
-    EXPECT_THAT(notices[0].stack, HasSubstr("Thrower.Update"));
+    EXPECT_THAT(notices[0].stack, HasSubstr("in Update of Tamsel::Engine::(anonymous namespace)::Thrower"));
     EXPECT_THAT(notices[0].stack, HasSubstr("\"obj\""));
 }
 

@@ -67,9 +67,10 @@ Engine::~Engine() {
     // The current-engine chain runs from the newest engine to the oldest; ending an engine
     // that a newer one still points at would leave that one pointing at a freed engine.
     if (g_current != this) {
-        std::fputs("tamsel engine: an engine was destroyed while a newer one still runs; engines end in the "
-                   "reverse order of their creation\n",
-                   stderr);
+        constexpr const char* kOutOfOrder =
+            "tamsel engine: an engine was destroyed while a newer one still runs; engines end in the reverse order "
+            "of their creation\n";
+        std::fputs(kOutOfOrder, stderr);
         std::abort();
     }
     // Routines first (their frames may hold components), then every object, kept ones last.
@@ -525,8 +526,8 @@ void Engine::Detach(GameObject& object) {
 RoutineHandle Engine::StartRoutine(const std::shared_ptr<Component>& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner || !owner->isActiveAndEnabled()) {
-        Console::LogError("StartCoroutine refused: " + NotRunningReason(owner.get()) + "; routines run only on an "
-                          "enabled component of an active object");
+        Console::LogError("StartCoroutine refused: " + NotRunningReason(owner.get()) +
+                          "; routines run only on an enabled component of an active object");
         return {};
     }
     auto state = std::make_shared<RoutineState>();

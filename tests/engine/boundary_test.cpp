@@ -36,8 +36,9 @@ struct Boundary : ::testing::Test {
     int id = 0;
     void SetUp() override {
         Console::SetSink([](LogType, const std::string&) {});
-        id = Console::Subscribe(
-            [this](const std::string& l, const std::string& s, LogType t) { notices.push_back({l, s, t}); });
+        id = Console::Subscribe([this](const std::string& l, const std::string& s, LogType t) {
+            notices.push_back({l, s, t});
+        });
     }
     void TearDown() override { Console::Reset(); }
 };

@@ -66,7 +66,8 @@ TEST(LayeringCheck, IncludesAreCheckedAgainstWhatTheLibraryLinks) {
         {"shell/i18n/I18N.cpp", "room/media/Mp3.h", "tamsel::shell_i18n does not link tamsel::room_media"},
         {"room/media/Mp3.cpp", "platform/web/Web.h", "tamsel::room_media does not link tamsel::web"},
         {"room/Seat.cpp", "room/media/Mp3.h", "tamsel::room_all does not link tamsel::room_media"},
-        {"core/log/Log.cpp", "core/ghost/Ghost.h", "no library owns core/ghost/"},
+        {"core/log/Log.cpp", "core/ghost/Ghost.h",
+         "no library owns core/ghost/ (libraries are made with tamsel_library)"},
         {"platform/ui/Button.cpp", "core/log/Log.h", "platform/ includes nothing from core/ (tamsel::core_log)"},
         {"platform/ui/Button.cpp", "platform/web/Web.h", "tamsel::ui does not link tamsel::web"},
         {"tools/tool.cpp", "core/log/Log.h", ""},  // no library owns the file

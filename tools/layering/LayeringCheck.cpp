@@ -80,7 +80,9 @@ void CheckFile(const std::string& path, std::istream& text, const LinkGraph& gra
         const auto targets = graph.Owners(included);
         if (targets.empty()) {
             const auto slash = included.rfind('/');
-            out.push_back({path, number, included, "no library owns " + included.substr(0, slash) + "/"});
+            out.push_back(
+                {path, number, included,
+                 "no library owns " + included.substr(0, slash) + "/ (libraries are made with tamsel_library)"});
             continue;
         }
         if (inPlatform && !IsUnder(included, kPlatform)) {

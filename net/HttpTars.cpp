@@ -70,8 +70,8 @@ void HttpTars::ReadReplyPacket(std::span<const uint8_t> responseData) {
     errorCode_ = packet.GetInt32("");
     if (errorCode_ != tamsel::RspCode::kDRC_OK) {
         const std::string codeName = tamsel::RspCode::Info().NameOrNumber(errorCode_);
-        UnityLogHelper::Error(TAG, "Tars Error: response function: " + funcName + ", code: " +
-                                       std::to_string(errorCode_) + "->" + codeName);
+        UnityLogHelper::Error(TAG, "Tars Error: response function: " + funcName +
+                                       ", code: " + std::to_string(errorCode_) + "->" + codeName);
         if (errorCode_ == tamsel::RspCode::kDRC_BAN_IN_ROOM || errorCode_ == tamsel::RspCode::kDRC_ROOM_NOT_ALIVE) {
             HttpTarsHooks::ShowTopToast(HttpTarsHooks::GetStr(codeName));
         }
@@ -89,8 +89,9 @@ void HttpTars::ReadReplyPacket(std::span<const uint8_t> responseData) {
     }
     auto record = rspType.Create();
     if (!record) {
-        throw std::invalid_argument(rspType.IsNone() ? "no response type was named"
-                                                     : "the response type " + rspType.FullName() + " is not a record class");
+        throw std::invalid_argument(rspType.IsNone()
+                                        ? "no response type was named"
+                                        : "the response type " + rspType.FullName() + " is not a record class");
     }
     packet.GetStruct("tRsp", *record);
     rspTars = std::move(record);

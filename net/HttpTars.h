@@ -3,8 +3,9 @@
 // fields of its request record. After the reply, errorCode holds the return code and rspTars
 // the response record (none unless the code is 0 and the reply holds one).
 //
-//   auto call = std::make_shared<HttpTars>(HttpTarsDefine::getRoomById, request, RecordClass::Of<tamsel::LiveRoom>(), "");
-//   channel.Send(call, [](const std::shared_ptr<HttpTars>& c) { if (c->errorCode() == 0) show(c->rspTars); }, onError);
+//   auto call = std::make_shared<HttpTars>(HttpTarsDefine::getRoomById, request,
+//                                          RecordClass::Of<tamsel::LiveRoom>(), "");
+//   channel.Send(call, onReply, onError);  // onReply looks at call->errorCode() itself
 #pragma once
 
 #include <cstdint>

@@ -6,12 +6,16 @@
 namespace Tamsel {
 
 HttpTarsChannel::HttpTarsChannel(NetMgrReceive netMgr, std::string url, std::string servantName)
-    : HttpChannel("HttpTarsChannel"), netMgr(std::move(netMgr)), url(std::move(url)), servantName(std::move(servantName)) {
+    : HttpChannel("HttpTarsChannel"),
+      netMgr(std::move(netMgr)),
+      url(std::move(url)),
+      servantName(std::move(servantName)) {
     MaxRequestCount = 5;
 }
 
 std::shared_ptr<Web::WebRequest> HttpTarsChannel::CreateUnityWebRequest(const HttpTars& req) {
-    if (!req.reqTars) throw Common::ArgumentException("HttpTars.reqTars is none: the call " + req.funcName + " cannot be packed");
+    if (!req.reqTars)
+        throw Common::ArgumentException("HttpTars.reqTars is none: the call " + req.funcName + " cannot be packed");
     packet_.Clear();
     tamsel::tars::EncodeTupRequest(packet_, servantName, req.funcName, "tReq", *req.reqTars);
     const auto bytes = packet_.Bytes();

@@ -73,11 +73,12 @@ void BM_GatewayRoundTrips(benchmark::State& state) {
         for (auto _ : state) {
             int handled = 0;
             for (int i = 0; i < kCallsPerRound; ++i) {
-                channel.Send(RoomCall(), [&](const std::shared_ptr<HttpTars>&) { ++handled; },
-                             [&](const Tamsel::HttpError&) {
-                                 ++handled;
-                                 ++failures;
-                             });
+                channel.Send(
+                    RoomCall(), [&](const std::shared_ptr<HttpTars>&) { ++handled; },
+                    [&](const Tamsel::HttpError&) {
+                        ++handled;
+                        ++failures;
+                    });
             }
             // Every frame is a poll: 0.1 s of game time per frame.
             while (handled < kCallsPerRound) engine.Step(0.1f);
@@ -90,7 +91,12 @@ void BM_GatewayRoundTrips(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_GatewayRoundTrips)->ArgName("keepConnections")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatewayRoundTrips)
+    ->ArgName("keepConnections")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Packing a call into its TUP request and queueing it (nothing starts: the cap is 0).
 void BM_PackAndQueueCall(benchmark::State& state) {

@@ -78,7 +78,7 @@ private:
     std::string body_;
     int64_t expectedBytes_ = -1;
     int64_t maxResponseBytes_ = 0;
-    bool tooLarge_ = false;  // the body passed maxResponseBytes_; the transfer was stopped
+    bool tooLarge_ = false;   // the body passed maxResponseBytes_; the transfer was stopped
     void* easy_ = nullptr;    // the transfer while it runs
     void* headerList_ = nullptr;
     char errorBuffer_[256] = {};

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    Tamsel::HttpTars call(Tamsel::HttpTarsDefine::getUserInfoById, nullptr,
-                          Tamsel::RecordClass::Of<tamsel::UserInfo>(), "");
+    Tamsel::HttpTars call(Tamsel::HttpTarsDefine::getUserInfoById, nullptr, Tamsel::RecordClass::Of<tamsel::UserInfo>(),
+                          "");
     const auto rsp = call.ReadHttpRsp(std::span<const uint8_t>(data, size));
     if (rsp != call.rspTars || (rsp && call.errorCode() != 0)) {
         std::fprintf(stderr, "fuzz_gateway_reply: a record read under code %d\n", call.errorCode());

@@ -65,9 +65,8 @@ class HttpChannelTest : public Testing::NetFixture {
 protected:
     HttpChannelTest() {
         holds->Install(gateway.http());
-        gateway.http().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello", "text/plain");
-        });
+        gateway.http().Get(
+            "/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         gateway.http().Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         gateway.http().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string((size_t{17} << 20), 'x'), "application/octet-stream");
@@ -87,7 +86,8 @@ protected:
         channel.Send(
             web, [this, id](const HttpRequestPtr&) { events.push_back("ok " + std::to_string(id)); },
             [this, id](const HttpError& e) {
-                events.push_back("error " + std::to_string(id) + ": " + e.Message + " (" + std::to_string(e.Code) + ")");
+                events.push_back("error " + std::to_string(id) + ": " + e.Message + " (" + std::to_string(e.Code) +
+                                 ")");
             },
             id);
         return web;
@@ -133,8 +133,9 @@ TEST_F(HttpChannelTest, CloseFailsTheWaitingInQueueOrderThenTheRunningFromTheLas
     ASSERT_TRUE(StepUntil([&] { return holds->arrived().size() == 3; }));
 
     channel.Close();
-    EXPECT_EQ(events, (std::vector<std::string>{"error 3: 链接Close (0)", "error 4: 链接Close (0)", "error 2: 链接Close (0)",
-                                                "error 1: 链接Close (0)", "error 0: 链接Close (0)"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"error 3: 链接Close (0)", "error 4: 链接Close (0)", "error 2: 链接Close (0)",
+                                        "error 1: 链接Close (0)", "error 0: 链接Close (0)"}));
     EXPECT_TRUE(channel.IsClosed());
     EXPECT_TRUE(channel.InFlight().empty());
     EXPECT_TRUE(channel.Waiting().empty());
@@ -155,16 +156,16 @@ TEST_F(HttpChannelTest, AHandlerMaySendAgainAndTheFreedSlotTakesIt) {
     HttpChannel channel("Test");
     channel.MaxRequestCount = 1;
     std::shared_ptr<WebRequest> second;
-    channel.Send(
-        WebRequest::Get(Url("/hello")),
-        [&](const HttpRequestPtr&) {
-            events.push_back("first");
-            second = WebRequest::Get(Url("/hello"));
-            channel.Send(second, [&](const HttpRequestPtr& r) { events.push_back("second " + r->webRequest->text()); },
-                         nullptr, {});
-            EXPECT_TRUE(second->keepWaiting()) << "started at once: the finished request has left the list";
-        },
-        nullptr, {});
+    channel.Send(WebRequest::Get(Url("/hello")),
+                 [&](const HttpRequestPtr&) {
+                     events.push_back("first");
+                     second = WebRequest::Get(Url("/hello"));
+                     channel.Send(second,
+                                  [&](const HttpRequestPtr& r) { events.push_back("second " + r->webRequest->text()); },
+                                  nullptr, {});
+                     EXPECT_TRUE(second->keepWaiting()) << "started at once: the finished request has left the list";
+                 },
+                 nullptr, {});
     ASSERT_TRUE(StepUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (std::vector<std::string>{"first", "second hello"}));
 }
@@ -250,15 +251,14 @@ TEST_F(HttpChannelTest, TheHelperChannelReportsEachOutcomeUnderItsTag) {
         EXPECT_EQ(error->Code, 0);
         EXPECT_NE(error->Message, "");
         EXPECT_NE(error->Message.find(c.errorPart), std::string::npos) << error->Message;
-        EXPECT_EQ(logs, (std::vector<LogLine>{{5, "HttpChannelHelper", "HttpChannel.Receive Error: " + error->Message}}));
+        EXPECT_EQ(logs,
+                  (std::vector<LogLine>{{5, "HttpChannelHelper", "HttpChannel.Receive Error: " + error->Message}}));
     }
     EXPECT_EQ(HttpChannelHelper::Instance().httpChannel->TAG, "HttpChannelHelper");
     EXPECT_EQ(HttpChannelHelper::Instance().httpChannel->MaxRequestCount, 10);
 }
 
-TEST(HttpError, TextForm) {
-    EXPECT_EQ(HttpError("链接Close", 0).ToString(), "HttpError message: 链接Close, code: 0");
-}
+TEST(HttpError, TextForm) { EXPECT_EQ(HttpError("链接Close", 0).ToString(), "HttpError message: 链接Close, code: 0"); }
 
 }  // namespace
 }  // namespace Tamsel

@@ -6,8 +6,8 @@
 #include "net/HttpEmptyTars.h"
 #include "net/HttpTarsChannel.h"
 #include "net/HttpTarsDefine.h"
-#include "platform/tars/Tup.h"
 #include "platform/tars/Json.h"
+#include "platform/tars/Tup.h"
 #include "protocol/rooms/LiveRooms.h"
 #include "protocol/shared/Identity.h"
 #include "tests/net/NetFixture.h"
@@ -43,7 +43,8 @@ protected:
     std::unique_ptr<HttpTarsChannel> MakeChannel(std::string url) {
         return std::make_unique<HttpTarsChannel>(
             [this](const std::shared_ptr<HttpTars>& call) {
-                events.push_back("broadcast " + std::to_string(call->funcId) + " code " + std::to_string(call->errorCode()));
+                events.push_back("broadcast " + std::to_string(call->funcId) + " code " +
+                                 std::to_string(call->errorCode()));
             },
             std::move(url), "tamselui");
     }
@@ -177,7 +178,8 @@ TEST_F(HttpTarsChannelTest, RepliesThatDoNotReadStillReachBroadcastAndHandler) {
          "Tars Error: Invalid Response! response function: getRoomById, response data cannot decode to "
          "Class:tamsel::LiveRoom"},
         {"a three-byte body", GatewayAnswer::Raw(std::string("\x01\x02\x03", 3)), 1, "Tars Exception: "},
-        {"no return code", GatewayAnswer::Raw(std::string(noCodeBytes.begin(), noCodeBytes.end())), 1, "Tars Exception: "},
+        {"no return code", GatewayAnswer::Raw(std::string(noCodeBytes.begin(), noCodeBytes.end())), 1,
+         "Tars Exception: "},
         {"tRsp that is not a record", GatewayAnswer::Raw(std::string(badRspBytes.begin(), badRspBytes.end())), 1,
          "Tars Exception: "},
     };
@@ -262,7 +264,9 @@ TEST_F(HttpTarsChannelTest, AtMostFiveCallsAreInFlight) {
     StartGateway();
     auto channel = MakeChannel(gateway.url());
     int handled = 0;
-    for (int i = 0; i < 8; ++i) channel->Send(RoomCall(i), [&](const std::shared_ptr<HttpTars>&) { ++handled; }, nullptr);
+    for (int i = 0; i < 8; ++i)
+        channel->Send(
+            RoomCall(i), [&](const std::shared_ptr<HttpTars>&) { ++handled; }, nullptr);
     EXPECT_EQ(channel->InFlight().size(), 5u);
     EXPECT_EQ(channel->Waiting().size(), 3u);
     ASSERT_TRUE(StepUntil([&] { return gateway.calls().size() == 5; }));
@@ -290,8 +294,9 @@ TEST_F(HttpTarsChannelTest, ACallWithoutRequestRecordIsRefusedAndNothingQueued) 
     // A closed channel drops every call silently, packable or not.
     channel->Close();
     channel->Send(call, nullptr, nullptr);
-    channel->Send(RoomCall(), [&](const std::shared_ptr<HttpTars>&) { events.push_back("handler"); },
-                  [&](const HttpError&) { events.push_back("error"); });
+    channel->Send(
+        RoomCall(), [&](const std::shared_ptr<HttpTars>&) { events.push_back("handler"); },
+        [&](const HttpError&) { events.push_back("error"); });
     StepFrames(10);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(gateway.calls().empty());
@@ -330,7 +335,8 @@ TEST_F(HttpTarsChannelTest, AThrowingResponseHandlerIsLoggedAndTheNextCallsGoOn)
     gateway.Answer("getRoomById", GatewayAnswer::Reply(0, Room(1, "r")));
     StartGateway();
     auto channel = MakeChannel(gateway.url());
-    channel->Send(RoomCall(), [](const std::shared_ptr<HttpTars>&) { throw std::runtime_error("script failed"); }, nullptr);
+    channel->Send(
+        RoomCall(), [](const std::shared_ptr<HttpTars>&) { throw std::runtime_error("script failed"); }, nullptr);
     Call(*channel, RoomCall());
     EXPECT_EQ(console.Count(Engine::LogType::Exception, "script failed\n  at Tamsel::HttpTarsChannel.Receive ()"), 1);
     EXPECT_TRUE(channel->InFlight().empty());

@@ -31,8 +31,12 @@ protected:
 
 TEST_F(HttpTarsTest, TheFunctionNameIsTheMemberNameOrTheDigits) {
     const std::pair<int, const char*> cases[] = {
-        {99901000, "getRoomById"},         {99901005, "getLastestConfig"}, {99901023, "listImSessionGroupByRoom"},
-        {99901054, "getSubmitMaterialWorkRetain"}, {123, "123"},           {99901055, "99901055"},
+        {99901000, "getRoomById"},
+        {99901005, "getLastestConfig"},
+        {99901023, "listImSessionGroupByRoom"},
+        {99901054, "getSubmitMaterialWorkRetain"},
+        {123, "123"},
+        {99901055, "99901055"},
         {99900999, "99900999"},
     };
     for (const auto& [id, name] : cases) {

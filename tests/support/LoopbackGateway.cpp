@@ -15,7 +15,8 @@ constexpr const char* kContentTypeSeen = "X-Gateway-Seen-Content-Type";
 uint32_t BigEndian32(const std::string& bytes) {
     return static_cast<uint32_t>(static_cast<uint8_t>(bytes[0])) << 24 |
            static_cast<uint32_t>(static_cast<uint8_t>(bytes[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(bytes[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[3]));
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[2])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(bytes[3]));
 }
 
 // Counts a call in for as long as it is being answered.
@@ -132,7 +133,8 @@ void LoopbackGateway::HandleTup(const httplib::Request& req, httplib::Response& 
     const std::string contentType = req.get_header_value(kContentTypeSeen);
     if (contentType != "multipart/form-data") return Reject(res, 400, "Content-Type is \"" + contentType + "\"");
     if (req.body.size() < 4 || BigEndian32(req.body) != req.body.size()) {
-        return Reject(res, 400, "the length prefix does not match the body of " + std::to_string(req.body.size()) + " bytes");
+        return Reject(res, 400,
+                      "the length prefix does not match the body of " + std::to_string(req.body.size()) + " bytes");
     }
     tamsel::tars::TupPacket packet;
     try {
@@ -163,8 +165,8 @@ void LoopbackGateway::HandleTup(const httplib::Request& req, httplib::Response& 
     res.status = answer.httpStatus;
     if (answer.dropConnection) {
         // Announces a body, then gives up before the first byte of it.
-        res.set_content_provider(
-            1024, "application/octet-stream", [](size_t, size_t, httplib::DataSink&) { return false; });
+        res.set_content_provider(1024, "application/octet-stream",
+                                 [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
     if (answer.rawBody) {

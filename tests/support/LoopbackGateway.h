@@ -36,12 +36,12 @@ struct GatewayAnswer {
         return *this;
     }
 
-    int code = 0;                               // the return code, under ""
-    std::shared_ptr<tamsel::TarsStruct> rsp;    // the record under "tRsp"; none: no "tRsp"
+    int code = 0;                             // the return code, under ""
+    std::shared_ptr<tamsel::TarsStruct> rsp;  // the record under "tRsp"; none: no "tRsp"
     int httpStatus = 200;
-    int delayMs = 0;                            // before answering
-    bool dropConnection = false;                // the headers, then the connection closes
-    std::optional<std::string> rawBody;         // this body instead of a TUP reply
+    int delayMs = 0;                     // before answering
+    bool dropConnection = false;         // the headers, then the connection closes
+    std::optional<std::string> rawBody;  // this body instead of a TUP reply
 };
 
 // One call the gateway accepted.

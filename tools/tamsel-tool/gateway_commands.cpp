@@ -107,14 +107,16 @@ std::string ErrorJson(const HttpError& error) {
 
 int Call(const CallOptions& options) {
     const std::string& funcText = options.positional[0];
-    const std::optional<int> funcId = HttpTarsDefine::Parse(funcText) ? HttpTarsDefine::Parse(funcText) : ParseInt(funcText);
+    const std::optional<int> funcId =
+        HttpTarsDefine::Parse(funcText) ? HttpTarsDefine::Parse(funcText) : ParseInt(funcText);
     if (!funcId) return Fail("no gateway function named " + funcText, 2);
     auto request = protocol::CreateRecord(options.positional[1]);
     if (!request) return Fail("no record named " + options.positional[1], 2);
     const RecordClass rspType = RecordClass::Named(options.positional[2]);
     if (rspType.IsNone()) return Fail("no record named " + options.positional[2], 2);
     try {
-        tars::FromJson(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()), *request);
+        tars::FromJson(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()),
+                       *request);
     } catch (const tars::JsonError& e) {
         return Fail(e.what());
     }
@@ -126,8 +128,9 @@ int Call(const CallOptions& options) {
     auto call = std::make_shared<HttpTars>(*funcId, request, rspType, "");
     std::optional<std::string> reply;
     std::optional<HttpError> failure;
-    channel.Send(call, [&](const std::shared_ptr<HttpTars>& c) { reply = ReplyJson(*c); },
-                 [&](const HttpError& e) { failure = e; });
+    channel.Send(
+        call, [&](const std::shared_ptr<HttpTars>& c) { reply = ReplyJson(*c); },
+        [&](const HttpError& e) { failure = e; });
 
     // The frame loop at 30 frames per second until one of the handlers has run; the
     // channel's time-out ends every call, the deadline only guards against a fault.

@@ -110,10 +110,10 @@ struct Node {
     // Written where it is first referred to rather than at the top level of the stream.
     bool inlined = false;
 
-    std::string text;                            // String
-    std::shared_ptr<const ClassInfo> classInfo;  // Object: members in values, in order
+    std::string text;                               // String
+    std::shared_ptr<const ClassInfo> classInfo;     // Object: members in values, in order
     ArrayForm arrayForm = ArrayForm::SingleObject;  // Array: elements in values
-    MemberType elementType;                      // Array: declared element type
+    MemberType elementType;                         // Array: declared element type
     std::vector<Value> values;
 
     // The value of a member by name (an object's); none when the class has no such member.

@@ -35,10 +35,8 @@ bool IsReadablePrimitive(uint8_t code) {
         case PrimitiveType::Single:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return true;
-        default:
-            return false;
+        case PrimitiveType::DateTime: return true;
+        default: return false;
     }
 }
 
@@ -89,12 +87,8 @@ public:
             const size_t at = Position();
             const uint8_t type = U8();
             switch (static_cast<RecordType>(type)) {
-                case RecordType::MessageEnd:
-                    Resolve();
-                    return std::move(graph_);
-                case RecordType::BinaryLibrary:
-                    ReadLibrary();
-                    break;
+                case RecordType::MessageEnd: Resolve(); return std::move(graph_);
+                case RecordType::BinaryLibrary: ReadLibrary(); break;
                 case RecordType::ClassWithId:
                 case RecordType::SystemClassWithMembersAndTypes:
                 case RecordType::ClassWithMembersAndTypes:
@@ -102,11 +96,8 @@ public:
                 case RecordType::BinaryArray:
                 case RecordType::ArraySinglePrimitive:
                 case RecordType::ArraySingleObject:
-                case RecordType::ArraySingleString:
-                    ReadObject(type, at, 0, false);
-                    break;
-                default:
-                    Unexpected(type, at, "at the top level");
+                case RecordType::ArraySingleString: ReadObject(type, at, 0, false); break;
+                default: Unexpected(type, at, "at the top level");
             }
         }
     }
@@ -207,7 +198,8 @@ private:
         const size_t at = Position();
         const int32_t id = I32("a library record");
         std::string name = Text("a library name");
-        if (!libraries_.emplace(id, std::move(name)).second) Fail("library id " + std::to_string(id) + " is defined twice", at);
+        if (!libraries_.emplace(id, std::move(name)).second)
+            Fail("library id " + std::to_string(id) + " is defined twice", at);
     }
 
     const std::string& Library(int32_t id, size_t at) const {
@@ -221,27 +213,23 @@ private:
         t.binaryType = type;
         switch (type) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                t.primitive = PrimitiveCode(what);
-                break;
-            case BinaryType::SystemClass:
-                t.className = Text("a class name");
-                break;
+            case BinaryType::PrimitiveArray: t.primitive = PrimitiveCode(what); break;
+            case BinaryType::SystemClass: t.className = Text("a class name"); break;
             case BinaryType::Class: {
                 t.className = Text("a class name");
                 const size_t at = Position();
                 t.library = Library(I32("a class type"), at);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         return t;
     }
 
     // The node under a new id, counted against the object cap.
     void AddNode(Node node, size_t at) {
-        if (graph_.size() >= options_.maxObjects) Fail("more than " + std::to_string(options_.maxObjects) + " objects", at);
+        if (graph_.size() >= options_.maxObjects)
+            Fail("more than " + std::to_string(options_.maxObjects) + " objects", at);
         const int32_t id = node.id;
         if (!graph_.Add(std::move(node))) Fail("object id " + std::to_string(id) + " is defined twice", at);
     }
@@ -268,8 +256,7 @@ private:
             case RecordType::SystemClassWithMembersAndTypes:
             case RecordType::ClassWithMembersAndTypes:
                 return ReadClass(static_cast<RecordType>(type), at, depth, inlined);
-            default:
-                return ReadArray(static_cast<RecordType>(type), at, depth, inlined);
+            default: return ReadArray(static_cast<RecordType>(type), at, depth, inlined);
         }
     }
 
@@ -337,7 +324,8 @@ private:
             node.arrayForm = ArrayForm::Binary;
             const size_t kindAt = Position();
             const uint8_t kind = U8("an array record");
-            if (kind != static_cast<uint8_t>(BinaryArrayType::Single) && kind != static_cast<uint8_t>(BinaryArrayType::Jagged)) {
+            if (kind != static_cast<uint8_t>(BinaryArrayType::Single) &&
+                kind != static_cast<uint8_t>(BinaryArrayType::Jagged)) {
                 Fail("array kind " + std::to_string(kind) + " is not read (only one dimension from 0)", kindAt);
             }
             const size_t rankAt = Position();
@@ -345,7 +333,8 @@ private:
             length = Count("the array length", 0);
             const size_t typeAt = Position();
             const uint8_t code = U8("an array record");
-            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("element type " + std::to_string(code) + " is not known", typeAt);
+            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray))
+                Fail("element type " + std::to_string(code) + " is not known", typeAt);
             node.elementType = ReadTypeInfo(static_cast<BinaryType>(code), "an element type");
         } else {
             length = Count("the array length", 0);
@@ -416,15 +405,13 @@ private:
             type = U8("a member value");
         }
         switch (static_cast<RecordType>(type)) {
-            case RecordType::ObjectNull:
-                return Value::Null();
+            case RecordType::ObjectNull: return Value::Null();
             case RecordType::MemberReference: {
                 const int32_t id = I32("a reference");
                 references_.push_back({id, at});
                 return Value::Reference(id);
             }
-            case RecordType::MemberPrimitiveTyped:
-                return Primitive(PrimitiveCode("a typed primitive"));
+            case RecordType::MemberPrimitiveTyped: return Primitive(PrimitiveCode("a typed primitive"));
             case RecordType::BinaryObjectString:
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembersAndTypes:
@@ -432,16 +419,15 @@ private:
             case RecordType::BinaryArray:
             case RecordType::ArraySinglePrimitive:
             case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString:
-                return Value::Reference(ReadObject(type, at, depth + 1, true));
-            default:
-                Unexpected(type, at, "as a value");
+            case RecordType::ArraySingleString: return Value::Reference(ReadObject(type, at, depth + 1, true));
+            default: Unexpected(type, at, "as a value");
         }
     }
 
     void Resolve() const {
         for (const auto& [id, at] : references_) {
-            if (!graph_.Find(id)) Fail("reference to object " + std::to_string(id) + ", which the stream does not hold", at);
+            if (!graph_.Find(id))
+                Fail("reference to object " + std::to_string(id) + ", which the stream does not hold", at);
         }
         if (!graph_.Root()) Fail("the root object " + std::to_string(graph_.rootId) + " is not in the stream", 1);
     }

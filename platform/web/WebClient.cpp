@@ -8,22 +8,6 @@
 #include "platform/web/WebRequest.h"
 
 namespace Tamsel::Web {
-namespace {
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    body->append(data, size * count);
-    return size * count;
-}
-
-int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-    auto* expected = static_cast<int64_t*>(user);
-    if (total > 0) *expected = static_cast<int64_t>(total);
-    return 0;
-}
-
-}  // namespace
-
 WebClient& WebClient::Instance() {
     static WebClient client;
     return client;
@@ -50,11 +34,33 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+    // The callbacks are written here, where the request's members are within reach.
+    using BodyFn = size_t (*)(char*, size_t, size_t, void*);
+    using ProgressFn = int (*)(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    const BodyFn onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* r = static_cast<WebRequest*>(user);
+        const size_t bytes = size * count;
+        if (r->maxResponseBytes_ > 0 && static_cast<int64_t>(r->body_.size() + bytes) > r->maxResponseBytes_) {
+            r->tooLarge_ = true;
+            return 0;  // stops the transfer
+        }
+        r->body_.append(data, bytes);
+        return bytes;
+    };
+    const ProgressFn onProgress = [](void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) -> int {
+        auto* r = static_cast<WebRequest*>(user);
+        if (total > 0) r->expectedBytes_ = static_cast<int64_t>(total);
+        if (r->maxResponseBytes_ > 0 && total > r->maxResponseBytes_) {
+            r->tooLarge_ = true;
+            return 1;  // an announced length above the cap stops the transfer before the body
+        }
+        return 0;
+    };
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &request->expectedBytes_);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Only the web's own schemes, also across redirects: a URL from outside cannot read files.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -114,7 +120,10 @@ void WebClient::Pump() {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         WebResult result = WebResult::Success;
-        if (code != CURLE_OK) {
+        if (request->tooLarge_) {
+            result = WebResult::ConnectionError;
+            error = "Response larger than " + std::to_string(request->maxResponseBytes_) + " bytes";
+        } else if (code != CURLE_OK) {
             result = WebResult::ConnectionError;
             error = request->errorBuffer_[0] ? request->errorBuffer_ : curl_easy_strerror(code);
         } else if (status >= 400) {

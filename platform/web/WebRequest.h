@@ -33,6 +33,9 @@ public:
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Total time-out of the whole transfer in seconds; 0 waits without limit.
     void set_timeout(double seconds) { timeoutSeconds_ = seconds; }
+    // Largest response body this request accepts, in bytes; 0 (the default) accepts any size.
+    // A body that is announced or grows beyond it ends the request as a ConnectionError.
+    void set_maxResponseBytes(int64_t bytes) { maxResponseBytes_ = bytes; }
     // A CA bundle for this request only; empty uses the client's (see WebClient::SetCaFile).
     void set_caFile(std::string path) { caFile_ = std::move(path); }
     // Called once, on the main loop, when the request has ended (not after Abort).
@@ -74,6 +77,8 @@ private:
     std::string error_;
     std::string body_;
     int64_t expectedBytes_ = -1;
+    int64_t maxResponseBytes_ = 0;
+    bool tooLarge_ = false;   // the body passed maxResponseBytes_; the transfer was stopped
     void* easy_ = nullptr;    // the transfer while it runs
     void* headerList_ = nullptr;
     char errorBuffer_[256] = {};

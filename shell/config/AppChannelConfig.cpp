@@ -35,11 +35,12 @@ struct FileKey {
 
 // The file's keys in the order Init reads them: four, then the languages, then two.
 const std::array<FileKey, 4> kFirstKeys{{{"RemoteAAUrl", &AppChannelConfig::RemoteAAUrl},
-                                          {"Channel", &AppChannelConfig::Channel},
-                                          {"BuildMode", &AppChannelConfig::BuildMode},
-                                          {"Version", &AppChannelConfig::Version}}};
-const std::array<FileKey, 2> kVersionKeys{{{"AddressableVersion", &AppChannelConfig::AddressableVersion},
-                                            {"AddressableVersion_Common", &AppChannelConfig::AddressableVersion_Common}}};
+                                         {"Channel", &AppChannelConfig::Channel},
+                                         {"BuildMode", &AppChannelConfig::BuildMode},
+                                         {"Version", &AppChannelConfig::Version}}};
+const std::array<FileKey, 2> kVersionKeys{
+    {{"AddressableVersion", &AppChannelConfig::AddressableVersion},
+     {"AddressableVersion_Common", &AppChannelConfig::AddressableVersion_Common}}};
 
 // Stores the value of each key the object has; false when one is missing.
 template <size_t N>

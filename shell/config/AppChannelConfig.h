@@ -22,15 +22,15 @@ public:
     static std::optional<std::string> NativeLang;
     static std::optional<std::vector<std::string>> NativeSupportedLangs;
     // File values; their built-in defaults until a file names them.
-    static std::string Channel;    // "neice"
-    static std::string BuildMode;  // "debug"; the scripts may set it
-    static std::string Version;    // "V1.0"
-    static std::string RemoteAAUrl;  // ""
+    static std::string Channel;                         // "neice"
+    static std::string BuildMode;                       // "debug"; the scripts may set it
+    static std::string Version;                         // "V1.0"
+    static std::string RemoteAAUrl;                     // ""
     static std::optional<std::string> fullRemoteAAUrl;  // cache of FullRemoteAAUrl()
-    static std::string Lang;  // "CN"; the app language code (CN, TC, EN, ID or VN)
-    static std::string AddressableVersion;         // "V1.0"
-    static std::string AddressableVersion_Common;  // "V1.0"
-    static std::vector<std::string> supportedLangs;  // app codes of NativeSupportedLangs
+    static std::string Lang;                            // "CN"; the app language code (CN, TC, EN, ID or VN)
+    static std::string AddressableVersion;              // "V1.0"
+    static std::string AddressableVersion_Common;       // "V1.0"
+    static std::vector<std::string> supportedLangs;     // app codes of NativeSupportedLangs
 
     // Reads the enciphered file contents. Returns true when the file could not be used: a
     // key of the six is missing (the other fields are filled all the same), or the contents

@@ -16,7 +16,7 @@ namespace Tamsel {
 
 struct ChannelConfigText {
     std::optional<nlohmann::ordered_json> object;  // none when the file was refused
-    std::string error;                              // why, when refused
+    std::string error;                             // why, when refused
 };
 
 // Deciphers the bytes with the key, decodes them as UTF-8, trims the text and parses it as

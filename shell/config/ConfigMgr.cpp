@@ -74,13 +74,13 @@ Engine::Routine ConfigMgr::LoadTables() {
         const std::string bytes = asset->bytes();
         ResManager::Instance().Release(handle);
         const std::string error = InstallTable(name, bytes);
-        if (!error.empty()) UnityLogHelper::Error("ConfigMgr InitPerConfig Error, asset path = " + path + ", error = " + error);
+        if (!error.empty())
+            UnityLogHelper::Error("ConfigMgr InitPerConfig Error, asset path = " + path + ", error = " + error);
     }
 }
 
 std::string ConfigMgr::InstallTable(const std::string& className, const std::string& bytes) {
-    const TableAssetRead read =
-        ReadTableAsset(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    const TableAssetRead read = ReadTableAsset(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (!read.table) return read.error;
     const ConfigTableClass* tableClass = FindConfigTableClass(className);
     if (!tableClass) return "no table class is named " + className;

@@ -111,7 +111,8 @@ public:
     static constexpr const char* kClassName = "GiftEffectConfigMgr";
 };
 
-class SingleGiftEffectConfigMgr final : public TableManager<SingleGiftEffectConfigMgr, IdTable<SingleGiftEffectConfig>> {
+class SingleGiftEffectConfigMgr final
+    : public TableManager<SingleGiftEffectConfigMgr, IdTable<SingleGiftEffectConfig>> {
 public:
     static constexpr const char* kClassName = "SingleGiftEffectConfigMgr";
 };

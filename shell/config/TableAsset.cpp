@@ -64,7 +64,9 @@ public:
     }
 
 private:
-    [[noreturn]] static void Fail(const std::string& where, const std::string& what) { throw MappingError(where + ": " + what); }
+    [[noreturn]] static void Fail(const std::string& where, const std::string& what) {
+        throw MappingError(where + ": " + what);
+    }
 
     static objstream::TypeName ParsedName(const Node& node) {
         auto name = objstream::ParseTypeName(node.classInfo->name);
@@ -111,7 +113,8 @@ private:
     }
 
     void Take(size_t count, const std::string& where) {
-        if (count > kMaxTableItems - items_) Fail(where, "the table holds more than " + std::to_string(kMaxTableItems) + " items");
+        if (count > kMaxTableItems - items_)
+            Fail(where, "the table holds more than " + std::to_string(kMaxTableItems) + " items");
         items_ += count;
     }
 
@@ -181,11 +184,13 @@ private:
         if (items.IsNull() && size == 0) return;
         const Node& array = Deref(items, where + "._items", NodeKind::Array);
         if (size < 0 || static_cast<size_t>(size) > array.values.size()) {
-            Fail(where, "_size " + std::to_string(size) + " does not fit its " + std::to_string(array.values.size()) + " items");
+            Fail(where, "_size " + std::to_string(size) + " does not fit its " + std::to_string(array.values.size()) +
+                            " items");
         }
         Take(static_cast<size_t>(size), where);
         out->resize(static_cast<size_t>(size));
-        for (size_t i = 0; i < out->size(); ++i) Read(array.values[i], (*out)[i], where + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < out->size(); ++i)
+            Read(array.values[i], (*out)[i], where + "[" + std::to_string(i) + "]");
     }
 
     template <class K, class V>
@@ -221,7 +226,8 @@ private:
     std::shared_ptr<ConfigTable> Manager(const Node& root) {
         auto manager = std::make_shared<M>();
         const std::string where = M::kClassName;
-        if constexpr (requires { manager->configs; }) Read(Member(root, "configs", where), manager->configs, where + ".configs");
+        if constexpr (requires { manager->configs; })
+            Read(Member(root, "configs", where), manager->configs, where + ".configs");
         Read(Member(root, "configsDic", where), manager->configsDic, where + ".configsDic");
         return manager;
     }

@@ -22,8 +22,8 @@ struct AudioRoomAniConfig {
     static constexpr const char* kClassName = "AudioRoomAniConfig";
     int32_t Id = 0;
     TableText Name;
-    TableList<TableText> Stand_Basic_Idles, Stand_Idles, Runs, Hellos, Stand_Talks, LowChair_Basic_Idles, LowChair_Idles,
-        LowChair_Talks, LowChair_GetUps, LowChair_SitDowns, Gift_Starts, Gift_Loops, Gift_Ends, Thanks,
+    TableList<TableText> Stand_Basic_Idles, Stand_Idles, Runs, Hellos, Stand_Talks, LowChair_Basic_Idles,
+        LowChair_Idles, LowChair_Talks, LowChair_GetUps, LowChair_SitDowns, Gift_Starts, Gift_Loops, Gift_Ends, Thanks,
         HighChair_Basic_Idles, HighChair_Idles, HighChair_Talks, HighChair_GetUps, HighChair_SitDowns;
 
     template <class V>

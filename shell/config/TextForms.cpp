@@ -11,11 +11,16 @@ namespace {
 bool IsWhiteSpace(char32_t c) {
     if (c >= 0x09 && c <= 0x0D) return true;
     switch (c) {
-        case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-        case 0x202F: case 0x205F: case 0x3000:
-            return true;
-        default:
-            return c >= 0x2000 && c <= 0x200A;
+        case 0x20:
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000: return true;
+        default: return c >= 0x2000 && c <= 0x200A;
     }
 }
 
@@ -24,9 +29,12 @@ int64_t Decode(const unsigned char* p, size_t length) {
     if (length == 1) return p[0] < 0x80 ? p[0] : -1;
     const unsigned char lead = p[0];
     char32_t value = 0;
-    if (length == 2 && lead >= 0xC2 && lead <= 0xDF) value = lead & 0x1F;
-    else if (length == 3 && lead >= 0xE0 && lead <= 0xEF) value = lead & 0x0F;
-    else return -1;
+    if (length == 2 && lead >= 0xC2 && lead <= 0xDF)
+        value = lead & 0x1F;
+    else if (length == 3 && lead >= 0xE0 && lead <= 0xEF)
+        value = lead & 0x0F;
+    else
+        return -1;
     for (size_t i = 1; i < length; ++i) {
         if ((p[i] & 0xC0) != 0x80) return -1;
         value = (value << 6) | (p[i] & 0x3F);

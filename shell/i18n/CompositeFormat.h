@@ -4,8 +4,8 @@
 // accepted and the value shows in its default text.
 #pragma once
 
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -33,8 +33,7 @@ public:
     FormatArg(float value) : text_(NumberText(value)) {}
     FormatArg(double value) : text_(NumberText(value)) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) : text_(std::to_string(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value) : text_(std::to_string(value)) {}
 
     const std::string& text() const { return text_; }
 

@@ -82,7 +82,8 @@ void I18N::Init(std::optional<LangTable> table) {
 }
 
 bool I18N::ChangeLang(std::string_view targetLang) {
-    const std::string address = JoinPath(ConfigPathDefines::CONFIG_EXPORT_PATH, "Lang_" + std::string(targetLang) + ".txt");
+    const std::string address =
+        JoinPath(ConfigPathDefines::CONFIG_EXPORT_PATH, "Lang_" + std::string(targetLang) + ".txt");
     auto& catalog = Catalog::ContentCatalog::Instance();
     Catalog::LocationList locations;
     Catalog::AsyncOperationHandle<std::shared_ptr<Catalog::TextAsset>> load;
@@ -109,7 +110,8 @@ bool I18N::ChangeLang(std::string_view targetLang) {
 }
 
 LangTable I18N::ResolveLangText(std::string_view text) {
-    return LangFile::Parse(text, [](const std::string& key) { UnityLogHelper::Error(LangFile::kResolveDuplicate + key); });
+    return LangFile::Parse(text,
+                           [](const std::string& key) { UnityLogHelper::Error(LangFile::kResolveDuplicate + key); });
 }
 
 const char* I18N::LangTypeName(LangType type) {

@@ -51,8 +51,8 @@ protected:
     }
     // The file fields as one text, to compare whole states.
     static std::string Fields() {
-        return AppChannelConfig::RemoteAAUrl + "|" + AppChannelConfig::Channel + "|" + AppChannelConfig::BuildMode + "|" +
-               AppChannelConfig::Version + "|" + AppChannelConfig::AddressableVersion + "|" +
+        return AppChannelConfig::RemoteAAUrl + "|" + AppChannelConfig::Channel + "|" + AppChannelConfig::BuildMode +
+               "|" + AppChannelConfig::Version + "|" + AppChannelConfig::AddressableVersion + "|" +
                AppChannelConfig::AddressableVersion_Common + "|" + AppChannelConfig::Lang;
     }
 };
@@ -76,12 +76,16 @@ TEST_F(ChannelConfig, RefusedFilesReportTheirReasonAndChangeNothing) {
     const Case cases[] = {
         // TEA cannot tell a wrong key: the failure shows when the text is parsed.
         {"wrong key", TeaFile(kComplete, "another key"), "the text is not JSON (parse error at byte "},
-        {"garbage of 7 bytes", Bytes("1234567"), "not in the TEA byte form: Decrypt Data array len must be at least 8 * N."},
+        {"garbage of 7 bytes", Bytes("1234567"),
+         "not in the TEA byte form: Decrypt Data array len must be at least 8 * N."},
         {"empty", {}, "not in the TEA byte form: "},
-        {"garbage of 16 bytes", Bytes("\x01\x02\x03\x04\x05\x06\x07\x08\xf0\xf1\xf2\xf3\xf4\xf5\xf6\xf7"), "the text is not JSON"},
-        {"JSON array", TeaFile(R"(["RemoteAAUrl","Channel"])", ChannelConfigKey()), "the JSON text is not an object but array"},
-        {"null value", ChannelFile(R"({"RemoteAAUrl":"x","Channel":null,"BuildMode":"b","Version":"v",)"
-                                   R"("AddressableVersion":"a","AddressableVersion_Common":"c"})"),
+        {"garbage of 16 bytes", Bytes("\x01\x02\x03\x04\x05\x06\x07\x08\xf0\xf1\xf2\xf3\xf4\xf5\xf6\xf7"),
+         "the text is not JSON"},
+        {"JSON array", TeaFile(R"(["RemoteAAUrl","Channel"])", ChannelConfigKey()),
+         "the JSON text is not an object but array"},
+        {"null value",
+         ChannelFile(R"({"RemoteAAUrl":"x","Channel":null,"BuildMode":"b","Version":"v",)"
+                     R"("AddressableVersion":"a","AddressableVersion_Common":"c"})"),
          "the value of \"Channel\" is null"},
         {"null version", ChannelFile(R"({"RemoteAAUrl":"x","AddressableVersion_Common":null})"),
          "the value of \"AddressableVersion_Common\" is null"},
@@ -120,9 +124,9 @@ TEST_F(ChannelConfig, ValuesOfOtherTypesAreReadAsTheirText) {
 
 TEST_F(ChannelConfig, HostLanguageNamesAreMatchedExactly) {
     const std::pair<std::optional<std::string>, const char*> cases[] = {
-        {"zh-Hant", "TC"}, {"TC", "TC"},      {"zh-hant", "CN"}, {"tc", "CN"},   {"EN", "EN"},   {"en", "EN"},
-        {"En", "CN"},      {"ID", "ID"},      {"id", "ID"},      {"VN", "VN"},   {"vn", "VN"},   {"CN", "CN"},
-        {"zh-Hans", "CN"}, {std::nullopt, "CN"}, {"1234", "CN"}, {"", "CN"},
+        {"zh-Hant", "TC"}, {"TC", "TC"},         {"zh-hant", "CN"}, {"tc", "CN"}, {"EN", "EN"}, {"en", "EN"},
+        {"En", "CN"},      {"ID", "ID"},         {"id", "ID"},      {"VN", "VN"}, {"vn", "VN"}, {"CN", "CN"},
+        {"zh-Hans", "CN"}, {std::nullopt, "CN"}, {"1234", "CN"},    {"", "CN"},
     };
     for (const auto& [name, code] : cases) {
         EXPECT_EQ(AppChannelConfig::GetLangByNativeLang(name), code) << name.value_or("(none)");
@@ -187,8 +191,10 @@ TEST_F(ChannelConfig, ToolRoundTripsAndRefusesBadInput) {
     };
     const Bad bad[] = {
         {"channel-config write", "{\"a\":", "tamsel-tool channel-config write: standard input is not JSON\n"},
-        {"channel-config write", "[1,2]", "tamsel-tool channel-config write: standard input is not a JSON object but array\n"},
-        {"channel-config read", "1234567", "tamsel-tool channel-config read: not in the TEA byte form: Decrypt Data array len must be at least 8 * N.\n"},
+        {"channel-config write", "[1,2]",
+         "tamsel-tool channel-config write: standard input is not a JSON object but array\n"},
+        {"channel-config read", "1234567",
+         "tamsel-tool channel-config read: not in the TEA byte form: Decrypt Data array len must be at least 8 * N.\n"},
         {"channel-config read", wrongKey, nullptr},
     };
     for (const Bad& b : bad) {

@@ -58,7 +58,8 @@ protected:
     // "AppMiscConfig.txt" (none: no file), and the files in `extra` over those.
     void Content(const std::optional<std::string>& manifest, const std::map<std::string, std::string>& extra = {},
                  const std::optional<std::string>& misc = R"({"git_version":"4f2c9e1"})") {
-        for (const auto& table : Testing::SampleTables()) Write(kFolder + std::string(table->ClassName()) + ".txt", Asset(*table));
+        for (const auto& table : Testing::SampleTables())
+            Write(kFolder + std::string(table->ClassName()) + ".txt", Asset(*table));
         if (manifest) Write(kFolder + std::string("ConfigManifest.txt"), *manifest);
         if (misc) Write(kFolder + std::string("AppMiscConfig.txt"), *misc);
         for (const auto& [name, bytes] : extra) Write(kFolder + name, bytes);
@@ -116,23 +117,60 @@ TEST_F(ConfigMgrTest, ManifestCases) {
         {"empty list", R"({"classConfigList":[]})", {}, false, {}, 0},
         {"no list", R"({})", {}, false, {}, 0},
         {"missing manifest", std::nullopt, {}, true, {"ConfigManifest 配置文件加载出错！"}, 0},
-        {"manifest not JSON", "{\"classConfigList\":[", {}, true,
-         {"ConfigManifest is not valid: the text is not JSON (parse error at byte 21)"}, 0},
-        {"manifest list of numbers", R"({"classConfigList":[1]})", {}, true,
-         {"ConfigManifest is not valid: classConfigList holds 1, which is not a text"}, 0},
-        {"unknown class", R"({"classConfigList":["NoSuchMgr","FaceBSNameMgr"]})", {{"NoSuchMgr.txt", Asset(*Sample<PoseAniConfigMgr>())}}, false,
-         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/NoSuchMgr.txt, error = no table class is named NoSuchMgr"}, 1},
-        {"unknown class without asset", R"({"classConfigList":["NoAssetMgr","FaceBSNameMgr"]})", {}, true,
-         {"NoAssetMgr 配置文件加载出错！"}, 1},
-        {"wrong top-level class", R"({"classConfigList":["GiftEffectConfigMgr"]})", {{"GiftEffectConfigMgr.txt", Asset(*Sample<FaceBSNameMgr>())}}, false,
-         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/GiftEffectConfigMgr.txt, error = the asset holds a FaceBSNameMgr, not a GiftEffectConfigMgr"}, 0},
-        {"truncated bytes", R"({"classConfigList":["FaceBSNameMgr","MiscConfigMgr"]})", {{"FaceBSNameMgr.txt", cut}}, false,
-         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = the stream ends without its end record at byte " +
-              std::to_string(cut.size())}, 1},
-        {"not a stream", R"({"classConfigList":["FaceBSNameMgr"]})", {{"FaceBSNameMgr.txt", "Name=Value"}}, false,
-         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = not a serialised object stream: the first record is unknown record at byte 0"}, 0},
-        {"a class named twice", R"({"classConfigList":["FaceBSNameMgr","FaceBSNameMgr"]})", {}, false,
-         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = FaceBSNameMgr is loaded already"}, 1},
+        {"manifest not JSON",
+         "{\"classConfigList\":[",
+         {},
+         true,
+         {"ConfigManifest is not valid: the text is not JSON (parse error at byte 21)"},
+         0},
+        {"manifest list of numbers",
+         R"({"classConfigList":[1]})",
+         {},
+         true,
+         {"ConfigManifest is not valid: classConfigList holds 1, which is not a text"},
+         0},
+        {"unknown class",
+         R"({"classConfigList":["NoSuchMgr","FaceBSNameMgr"]})",
+         {{"NoSuchMgr.txt", Asset(*Sample<PoseAniConfigMgr>())}},
+         false,
+         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/NoSuchMgr.txt, error = no table class is "
+          "named NoSuchMgr"},
+         1},
+        {"unknown class without asset",
+         R"({"classConfigList":["NoAssetMgr","FaceBSNameMgr"]})",
+         {},
+         true,
+         {"NoAssetMgr 配置文件加载出错！"},
+         1},
+        {"wrong top-level class",
+         R"({"classConfigList":["GiftEffectConfigMgr"]})",
+         {{"GiftEffectConfigMgr.txt", Asset(*Sample<FaceBSNameMgr>())}},
+         false,
+         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/GiftEffectConfigMgr.txt, error = the asset "
+          "holds a FaceBSNameMgr, not a GiftEffectConfigMgr"},
+         0},
+        {"truncated bytes",
+         R"({"classConfigList":["FaceBSNameMgr","MiscConfigMgr"]})",
+         {{"FaceBSNameMgr.txt", cut}},
+         false,
+         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = the stream ends "
+          "without its end record at byte " +
+          std::to_string(cut.size())},
+         1},
+        {"not a stream",
+         R"({"classConfigList":["FaceBSNameMgr"]})",
+         {{"FaceBSNameMgr.txt", "Name=Value"}},
+         false,
+         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = not a "
+          "serialised object stream: the first record is unknown record at byte 0"},
+         0},
+        {"a class named twice",
+         R"({"classConfigList":["FaceBSNameMgr","FaceBSNameMgr"]})",
+         {},
+         false,
+         {"ConfigMgr InitPerConfig Error, asset path = Assets/ExportConfigs/FaceBSNameMgr.txt, error = FaceBSNameMgr "
+          "is loaded already"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,8 +42,8 @@ TEST(Tables, FindOnBothKinds) {
 
     const auto body = Sample<BodyParamNameMgr>();
     EXPECT_EQ(body->Find("Arm"), "手臂");
-    EXPECT_EQ(body->Find("Leg"), std::nullopt);   // held, with none as its text
-    EXPECT_EQ(body->Find("Tail"), "Tail");        // not held: the name itself
+    EXPECT_EQ(body->Find("Leg"), std::nullopt);  // held, with none as its text
+    EXPECT_EQ(body->Find("Tail"), "Tail");       // not held: the name itself
     EXPECT_EQ(Sample<ClothBSNameMgr>()->Find("x"), "x");
 }
 
@@ -100,7 +100,8 @@ TEST(Tables, EachClassSurvivesOurWriterAndReader) {
         EXPECT_EQ(WriteTableAsset(*fromJson), asset);
     }
     // configsDic holds the very records of configs.
-    const auto read = std::dynamic_pointer_cast<PoseAniConfigMgr>(ReadTableAsset(WriteTableAsset(*Sample<PoseAniConfigMgr>())).table);
+    const auto read =
+        std::dynamic_pointer_cast<PoseAniConfigMgr>(ReadTableAsset(WriteTableAsset(*Sample<PoseAniConfigMgr>())).table);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Find(7), (*read->configs)[0]);
     EXPECT_EQ(read->Find(70), (*read->configs)[0]);
@@ -151,28 +152,54 @@ TEST(Tables, AssetsThatDoNotFitAreRefused) {
         const char* error;  // the start of the reader's error
     };
     const Case cases[] = {
-        {"root is a record", [](os::Node& n, os::Graph& g) { if (IsClass(n, "PoseAniConfig") && n.classInfo->name == "PoseAniConfig") g.rootId = n.id; },
+        {"root is a record",
+         [](os::Node& n, os::Graph& g) {
+             if (IsClass(n, "PoseAniConfig") && n.classInfo->name == "PoseAniConfig") g.rootId = n.id;
+         },
          "the root object is a PoseAniConfig, not a table manager"},
-        {"member missing", [](os::Node& n, os::Graph&) { if (IsClass(n, "PoseAniConfigMgr")) EditClass(n, [](auto& c) { c.memberNames[1] = "other"; }); },
+        {"member missing",
+         [](os::Node& n, os::Graph&) {
+             if (IsClass(n, "PoseAniConfigMgr")) EditClass(n, [](auto& c) { c.memberNames[1] = "other"; });
+         },
          "PoseAniConfigMgr: the member configsDic is missing"},
-        {"member of another type", [](os::Node& n, os::Graph&) {
+        {"member of another type",
+         [](os::Node& n, os::Graph&) {
              if (n.classInfo && n.classInfo->name == "PoseAniConfig") {
                  EditClass(n, [](auto& c) { c.memberTypes[0] = os::MemberType::Primitive(os::PrimitiveType::Single); });
                  n.values[0] = os::Value::Single(7);
              }
          },
          "PoseAniConfig.Id: is not an Int32"},
-        {"list size beyond its items", [](os::Node& n, os::Graph&) { if (IsClass(n, "System.Collections.Generic.List`1[[System.String")) n.values[1] = os::Value::Int32(9); },
+        {"list size beyond its items",
+         [](os::Node& n, os::Graph&) {
+             if (IsClass(n, "System.Collections.Generic.List`1[[System.String")) n.values[1] = os::Value::Int32(9);
+         },
          "PoseAniConfig.AniNames: _size 9 does not fit its 2 items"},
-        {"list of another type", [](os::Node& n, os::Graph&) {
-             if (IsClass(n, "System.Collections.Generic.List`1[[System.String")) EditClass(n, [](auto& c) { c.name = "System.Collections.Generic.List`1[[System.Int32, mscorlib]]"; });
-         }, "PoseAniConfig.AniNames: is a List`1[Int32] where a List`1 belongs"},
-        {"key twice", [](os::Node& n, os::Graph&) { if (IsClass(n, "System.Collections.Generic.KeyValuePair`2")) n.values[0] = os::Value::Int32(7); },
+        {"list of another type",
+         [](os::Node& n, os::Graph&) {
+             if (IsClass(n, "System.Collections.Generic.List`1[[System.String"))
+                 EditClass(n, [](auto& c) { c.name = "System.Collections.Generic.List`1[[System.Int32, mscorlib]]"; });
+         },
+         "PoseAniConfig.AniNames: is a List`1[Int32] where a List`1 belongs"},
+        {"key twice",
+         [](os::Node& n, os::Graph&) {
+             if (IsClass(n, "System.Collections.Generic.KeyValuePair`2")) n.values[0] = os::Value::Int32(7);
+         },
          "PoseAniConfigMgr.configsDic: holds a key twice"},
-        {"a record held twice in configs", [](os::Node& n, os::Graph&) { if (IsRecordArray(n)) n.values[0] = n.values[1]; }, ""},
-        {"text where a record belongs", [](os::Node& n, os::Graph&) { if (IsRecordArray(n)) n.values[2] = os::Value::Reference(FirstTextId()); },
+        {"a record held twice in configs",
+         [](os::Node& n, os::Graph&) {
+             if (IsRecordArray(n)) n.values[0] = n.values[1];
+         },
+         ""},
+        {"text where a record belongs",
+         [](os::Node& n, os::Graph&) {
+             if (IsRecordArray(n)) n.values[2] = os::Value::Reference(FirstTextId());
+         },
          "PoseAniConfigMgr.configs[2]: is not an object"},
-        {"a class outside the tables", [](os::Node& n, os::Graph&) { if (IsClass(n, "Vector3_Custom")) EditClass(n, [](auto& c) { c.name = "Sample.Gadget"; }); },
+        {"a class outside the tables",
+         [](os::Node& n, os::Graph&) {
+             if (IsClass(n, "Vector3_Custom")) EditClass(n, [](auto& c) { c.name = "Sample.Gadget"; });
+         },
          "class Sample.Gadget is not allowed at byte "},
     };
     for (const Case& c : cases) {
@@ -248,14 +275,17 @@ TEST(TablesTool, ReadAndWriteAreInverses) {
     std::ofstream(dir / "text.txt") << "Name=Value";
     const Bad bad[] = {
         {"tables write", "{", "tamsel-tool tables write: standard input is not JSON\n"},
-        {"tables write", R"({"class":"NoSuchMgr"})", "tamsel-tool tables write: the table: no table class is named NoSuchMgr\n"},
-        {"tables write", R"({"class":"FaceBSNameMgr","configs":[]})", "tamsel-tool tables write: FaceBSNameMgr: has no member configs\n"},
+        {"tables write", R"({"class":"NoSuchMgr"})",
+         "tamsel-tool tables write: the table: no table class is named NoSuchMgr\n"},
+        {"tables write", R"({"class":"FaceBSNameMgr","configs":[]})",
+         "tamsel-tool tables write: FaceBSNameMgr: has no member configs\n"},
         {"tables write", R"({"class":"PoseAniConfigMgr","configs":[{"Id":1.5}]})",
          "tamsel-tool tables write: PoseAniConfigMgr.configs[0].Id: is not an integer\n"},
         {"tables write", R"({"class":"PoseAniConfigMgr","configs":[{"Idd":1}]})",
          "tamsel-tool tables write: PoseAniConfigMgr.configs[0]: PoseAniConfig has no field Idd\n"},
         {"tables write", R"({"class":"PoseAniConfigMgr","configs":[],"configsDic":{"01":null}})",
-         "tamsel-tool tables write: PoseAniConfigMgr.configsDic.01: the key \"01\" is not a 32-bit integer in its plain form\n"},
+         "tamsel-tool tables write: PoseAniConfigMgr.configsDic.01: the key \"01\" is not a 32-bit integer in its "
+         "plain form\n"},
         {"tables read '" + (dir / "text.txt").string() + "'", "",
          "tamsel-tool tables read: not a serialised object stream: the first record is unknown record at byte 0\n"},
         {"tables read '" + (dir / "none.txt").string() + "'", "", nullptr},

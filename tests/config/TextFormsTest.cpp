@@ -12,11 +12,13 @@ namespace {
 TEST(TextForms, TrimRemovesUnicodeWhiteSpaceOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"  a b \t\r\n", "a b"},
-        {"\xE3\x80\x80" "全角\xE3\x80\x80", "全角"},          // ideographic space
-        {"\xC2\xA0x\xE2\x80\x83", "x"},                      // no-break space, em space
-        {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},                  // a byte-order mark is no white space
-        {"\xC2x\xC2", "\xC2x\xC2"},                          // ill-formed bytes stay
-        {" \xE3\x80", "\xE3\x80"},                           // a cut sequence stays
+        {"\xE3\x80\x80"
+         "全角\xE3\x80\x80",
+         "全角"},                            // ideographic space
+        {"\xC2\xA0x\xE2\x80\x83", "x"},      // no-break space, em space
+        {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},  // a byte-order mark is no white space
+        {"\xC2x\xC2", "\xC2x\xC2"},          // ill-formed bytes stay
+        {" \xE3\x80", "\xE3\x80"},           // a cut sequence stays
         {"\n\n", ""},
         {"", ""},
     };
@@ -25,9 +27,17 @@ TEST(TextForms, TrimRemovesUnicodeWhiteSpaceOnly) {
 
 TEST(TextForms, NumbersInTheirDefaultText) {
     const std::pair<float, const char*> floats[] = {
-        {0.0f, "0"},          {1.0f, "1"},          {-2.5f, "-2.5"},      {0.1f, "0.1"},
-        {1234567.0f, "1234567"}, {12345678.0f, "1.2345678E+07"}, {0.0001f, "0.0001"}, {0.00001f, "1E-05"},
-        {1e20f, "1E+20"},     {3.4028235e38f, "3.4028235E+38"}, {1.0f / 3.0f, "0.33333334"},
+        {0.0f, "0"},
+        {1.0f, "1"},
+        {-2.5f, "-2.5"},
+        {0.1f, "0.1"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.2345678E+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1e20f, "1E+20"},
+        {3.4028235e38f, "3.4028235E+38"},
+        {1.0f / 3.0f, "0.33333334"},
         {std::numeric_limits<float>::infinity(), "Infinity"},
         {-std::numeric_limits<float>::infinity(), "-Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},

@@ -46,9 +46,10 @@ TEST_F(ChangeLangTest, KnownLanguageIsInstalledWithoutAFrame) {
     EXPECT_EQ(Common::ResManager::Lang(), "EN");
     EXPECT_EQ(I18N::GetStr("title"), "Hello");  // the main catalog's file, its mark dropped
     EXPECT_EQ(I18N::GetStr("k"), "main");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"host 5 UnityInfo 多语言解析错误：已经包含了相同的key:k",
-                                                   "console error 多语言解析错误：已经包含了相同的key:k",
-                                                   "console log 成功加载多语言:EN", "host 3 UnityInfo 成功加载多语言:EN"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"host 5 UnityInfo 多语言解析错误：已经包含了相同的key:k",
+                                        "console error 多语言解析错误：已经包含了相同的key:k",
+                                        "console log 成功加载多语言:EN", "host 3 UnityInfo 成功加载多语言:EN"}));
     EXPECT_EQ(Catalog::ContentCatalog::Instance().trackedCount(), 0u);  // the load was released
 
     EXPECT_TRUE(I18N::ChangeLang("TC"));  // a later switch replaces the table whole
@@ -60,7 +61,8 @@ TEST_F(ChangeLangTest, UnknownLanguageChangesNothing) {
     ASSERT_TRUE(I18N::ChangeLang("EN"));
     Testing::LogRecorder log;
     EXPECT_FALSE(I18N::ChangeLang("1234"));
-    EXPECT_EQ(log.Count("host 5 UnityInfo 加载多语言配置失败，path:Assets/ExportConfigs/Lang_1234.txt"), 1) << log.All();
+    EXPECT_EQ(log.Count("host 5 UnityInfo 加载多语言配置失败，path:Assets/ExportConfigs/Lang_1234.txt"), 1)
+        << log.All();
     EXPECT_EQ(log.Count("成功加载多语言"), 0);
     EXPECT_EQ(I18N::CurLang, I18N::LangType::EN);
     EXPECT_EQ(AppChannelConfig::Lang, "EN");

@@ -33,8 +33,8 @@ TEST_F(I18NTest, LookupOrder) {
         {"both", "current both", "current both"},
         {"current", "current only", "current only"},
         {"base", "base only", "base only"},
-        {"Common_Queren", "base 确认", "base 确认"},   // a table wins over the built-in one
-        {"Common_Guanbi", "Common_Guanbi", "关闭"},     // only built in
+        {"Common_Queren", "base 确认", "base 确认"},  // a table wins over the built-in one
+        {"Common_Guanbi", "Common_Guanbi", "关闭"},   // only built in
         {"nowhere", "nowhere", "nowhere"},
         {"", "", ""},
     };

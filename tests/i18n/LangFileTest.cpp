@@ -28,7 +28,7 @@ TEST(LangFile, TrimmingAndEscapes) {
     const std::pair<const char*, LangTable> cases[] = {
         {"k=v\r\nw = two words \r\n", {{"k", "v"}, {"w", "two words"}}},
         {"\xEF\xBB\xBFk=v", {{"\xEF\xBB\xBFk", "v"}}},  // a mark in the text is part of the key
-        {"k=\\n", {{"k", "\n"}}},                        // the escape is replaced after trimming
+        {"k=\\n", {{"k", "\n"}}},                       // the escape is replaced after trimming
         {"k=a\\\\nb\\t", {{"k", "a\\\nb\\t"}}},         // no other escapes
         {"k=", {{"k", ""}}},
         {"# comment\n\n  \nno equals", {}},
@@ -45,8 +45,10 @@ TEST(LangFile, EachReaderReportsARepeatedKeyItsOwnWay) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"localisation", I18N::ResolveLangText,
-         {"host 5 UnityInfo 多语言解析错误：已经包含了相同的key:k", "console error 多语言解析错误：已经包含了相同的key:k"}},
+        {"localisation",
+         I18N::ResolveLangText,
+         {"host 5 UnityInfo 多语言解析错误：已经包含了相同的key:k",
+          "console error 多语言解析错误：已经包含了相同的key:k"}},
         {"base texts", LangFile::ParseBaseLang, {"console error 基础语言配置：已经包含相同的key:k"}},
         {"launcher", LangFile::ParseForLauncher, {"console error 已经包含相同的key:k"}},
     };
@@ -65,7 +67,8 @@ TEST(LangFile, EachReaderReportsARepeatedKeyItsOwnWay) {
 TEST(LangFile, BuiltInKeyTable) {
     const auto& keys = Lang_Key::Keys();
     EXPECT_EQ(keys.size(), 232u);
-    EXPECT_EQ(keys.at("BaseCommon_DownloadTipContent"), "需下载资源{0}，可能会产生一定的流量费用，请问您是否要继续下载？");
+    EXPECT_EQ(keys.at("BaseCommon_DownloadTipContent"),
+              "需下载资源{0}，可能会产生一定的流量费用，请问您是否要继续下载？");
     EXPECT_EQ(keys.at("FriendTalk_RenZaiFangJian"), "{0}人在房间");
     EXPECT_EQ(keys.at("Toast_TouWeiChengGong"), "投喂成功，亲密度+{0}");
     EXPECT_EQ(keys.count("Fashion_Little Boy"), 1u);

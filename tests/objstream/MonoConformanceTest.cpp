@@ -41,7 +41,8 @@ TEST(MonoConformance, BothWaysForEveryTableClass) {
     fs::remove_all(root);
     fs::create_directories(theirs);
     fs::create_directories(ours);
-    const auto written = Testing::RunTool(MONO, "'" + std::string(TABLES_PEER) + "' write '" + theirs.string() + "'", "");
+    const auto written =
+        Testing::RunTool(MONO, "'" + std::string(TABLES_PEER) + "' write '" + theirs.string() + "'", "");
     ASSERT_EQ(written.code, 0) << written.err;
 
     const nlohmann::json mono = MonoDump(theirs);

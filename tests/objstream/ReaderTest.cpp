@@ -33,7 +33,9 @@ struct Bytes {
     }
     Bytes& Header(int32_t root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
     // A class "Box" of library 2 with one Int32 member "n" = 5, and "Library".
-    Bytes& Box(int32_t id) { return U8(12).I32(2).Text("Lib").U8(5).I32(id).Text("Box").I32(1).Text("n").U8(0).U8(8).I32(2).I32(5); }
+    Bytes& Box(int32_t id) {
+        return U8(12).I32(2).Text("Lib").U8(5).I32(id).Text("Box").I32(1).Text("n").U8(0).U8(8).I32(2).I32(5);
+    }
     Bytes& End() { return U8(11); }
     size_t size() const { return data.size(); }
 };
@@ -48,13 +50,20 @@ std::shared_ptr<ClassInfo> HolderClass() {
     auto info = std::make_shared<ClassInfo>();
     info->name = "Sample.Holder";
     info->library = "Sample, Version=1.0.0.0";
-    info->memberNames = {"flag", "count", "big", "ratio", "half", "text", "none", "items", "words", "numbers", "objects", "self"};
+    info->memberNames = {"flag", "count", "big",   "ratio",   "half",    "text",
+                         "none", "items", "words", "numbers", "objects", "self"};
     using T = MemberType;
-    info->memberTypes = {T::Primitive(PrimitiveType::Boolean), T::Primitive(PrimitiveType::Int32),
-                         T::Primitive(PrimitiveType::Int64), T::Primitive(PrimitiveType::Double),
-                         T::Primitive(PrimitiveType::Single), T::Of(BinaryType::String), T::Of(BinaryType::Object),
-                         T::Class("Sample.Holder[]", info->library), T::Of(BinaryType::StringArray),
-                         T::Primitive(PrimitiveType::Int16, BinaryType::PrimitiveArray), T::Of(BinaryType::ObjectArray),
+    info->memberTypes = {T::Primitive(PrimitiveType::Boolean),
+                         T::Primitive(PrimitiveType::Int32),
+                         T::Primitive(PrimitiveType::Int64),
+                         T::Primitive(PrimitiveType::Double),
+                         T::Primitive(PrimitiveType::Single),
+                         T::Of(BinaryType::String),
+                         T::Of(BinaryType::Object),
+                         T::Class("Sample.Holder[]", info->library),
+                         T::Of(BinaryType::StringArray),
+                         T::Primitive(PrimitiveType::Int16, BinaryType::PrimitiveArray),
+                         T::Of(BinaryType::ObjectArray),
                          T::Class("Sample.Holder", info->library)};
     return info;
 }
@@ -70,9 +79,10 @@ TEST(ObjectStream, EveryRecordKindSurvivesWriterAndReader) {
     const int32_t numbers =
         b.Array(ArrayForm::SinglePrimitive, MemberType::Primitive(PrimitiveType::Int16),
                 {Value::FromBits(PrimitiveType::Int16, 0xFFFF), Value::FromBits(PrimitiveType::Int16, 7)});
-    std::vector<Value> emptyMembers{Value::Boolean(false), Value::Int32(0), Value::FromBits(PrimitiveType::Int64, 0),
-                                    Value::Double(0), Value::Single(0), Value::Null(), Value::Null(), Value::Null(),
-                                    Value::Null(), Value::Null(), Value::Null(), Value::Null()};
+    std::vector<Value> emptyMembers{Value::Boolean(false), Value::Int32(0),  Value::FromBits(PrimitiveType::Int64, 0),
+                                    Value::Double(0),      Value::Single(0), Value::Null(),
+                                    Value::Null(),         Value::Null(),    Value::Null(),
+                                    Value::Null(),         Value::Null(),    Value::Null()};
     const int32_t inner = b.Object(holder, emptyMembers, true);  // written in place, then by id
     const int32_t items = b.Array(ArrayForm::Binary, MemberType::Class("Sample.Holder", holder->library),
                                   {Value::Reference(inner), Value::Null(), Value::Null()});
@@ -157,7 +167,8 @@ TEST(ObjectStream, ClassNamesAreReadAsWritten) {
     ReadOptions options;
     options.allowedClasses = {"PoseAniConfig"};
     EXPECT_TRUE(IsAllowedClass("Any.Namespace.PoseAniConfig", options));
-    EXPECT_TRUE(IsAllowedClass("System.Collections.Generic.List`1[[Evil, x]]", options));  // its items are checked as objects
+    EXPECT_TRUE(
+        IsAllowedClass("System.Collections.Generic.List`1[[Evil, x]]", options));  // its items are checked as objects
     EXPECT_FALSE(IsAllowedClass("System.Collections.Generic.SortedSet`1[[System.Int32, mscorlib]]", options));
     EXPECT_FALSE(IsAllowedClass("Other.List`1", options));
     EXPECT_FALSE(IsAllowedClass("System.Windows.Data.ObjectDataProvider", options));
@@ -176,30 +187,43 @@ TEST(ObjectStream, BadStreamsNameTheirCauseAndOffset) {
         {"no header", Bytes().U8(5), "not a serialised object stream: the first record is ClassWithMembersAndTypes", 0},
         {"version", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0), "unsupported format version 2.0", 9},
         {"no end", Bytes().Header().Box(1), "the stream ends without its end record", 51},
-        {"cut in a member", [] { Bytes b = Bytes().Header().Box(1); b.data.resize(b.size() - 2); return b; }(),
+        {"cut in a member",
+         [] {
+             Bytes b = Bytes().Header().Box(1);
+             b.data.resize(b.size() - 2);
+             return b;
+         }(),
          "the stream ends inside a primitive value (4 bytes needed, 2 left)", 47},
         {"unknown record", Bytes().Header().U8(99), "unexpected record unknown record (99) at the top level", 17},
         {"method call", Bytes().Header().U8(21), "unexpected record MethodCall (21) at the top level", 17},
-        {"class not allowed", Bytes().Header().U8(12).I32(2).Text("Lib").U8(5).I32(1).Text("Exploit.Gadget").I32(0).I32(2),
+        {"class not allowed",
+         Bytes().Header().U8(12).I32(2).Text("Lib").U8(5).I32(1).Text("Exploit.Gadget").I32(0).I32(2),
          "class Exploit.Gadget is not allowed", 26},
         {"library missing", Bytes().Header().U8(5).I32(1).Text("Box").I32(0).I32(9), "library 9 is not defined", 30},
         {"member count", Bytes().Header().U8(4).I32(1).Text("System.Collections.Generic.List`1").I32(1000),
          "the member count 1000 is more than the 0 bytes left can hold", 56},
         {"negative count", Bytes().Header().U8(17).I32(1).I32(-1), "the array length is negative: -1", 22},
-        {"text too long", Bytes().Header().U8(6).I32(1).U8(50).Text("x"), "the length of a string (50) is more than", 22},
+        {"text too long", Bytes().Header().U8(6).I32(1).U8(50).Text("x"), "the length of a string (50) is more than",
+         22},
         {"not UTF-8", Bytes().Header().U8(6).I32(1).U8(2).U8(0xC3).U8(0x28), "a string is not UTF-8", 22},
         {"bad Boolean", Bytes().Header().U8(15).I32(1).I32(1).U8(1).U8(2), "a Boolean is neither 0 nor 1", 27},
-        {"Decimal", Bytes().Header().U8(15).I32(1).I32(1).U8(5), "an array's element type: primitive type Decimal (5) is not read", 26},
+        {"Decimal", Bytes().Header().U8(15).I32(1).I32(1).U8(5),
+         "an array's element type: primitive type Decimal (5) is not read", 26},
         {"primitives beyond the end", Bytes().Header().U8(15).I32(1).I32(3).U8(8).I32(1),
          "array of 3 Int32 values is longer than the bytes left", 17},
-        {"null run too long", Bytes().Header().U8(17).I32(1).I32(3).U8(13).U8(4), "a null run of 4 does not fit the 3 elements left", 26},
-        {"null run outside an array", Bytes().Header().U8(12).I32(2).Text("Lib").U8(5).I32(1).Text("Box").I32(1).Text("n").U8(2).I32(2).U8(13).U8(1),
+        {"null run too long", Bytes().Header().U8(17).I32(1).I32(3).U8(13).U8(4),
+         "a null run of 4 does not fit the 3 elements left", 26},
+        {"null run outside an array",
+         Bytes().Header().U8(12).I32(2).Text("Lib").U8(5).I32(1).Text("Box").I32(1).Text("n").U8(2).I32(2).U8(13).U8(1),
          "unexpected record ObjectNullMultiple256 (13) as a value", 46},
-        {"dangling reference", Bytes().Header().U8(16).I32(1).I32(1).U8(9).I32(7).End(), "reference to object 7, which the stream does not hold", 26},
+        {"dangling reference", Bytes().Header().U8(16).I32(1).I32(1).U8(9).I32(7).End(),
+         "reference to object 7, which the stream does not hold", 26},
         {"root missing", Bytes().Header(5).U8(6).I32(1).Text("x").End(), "the root object 5 is not in the stream", 1},
-        {"id twice", Bytes().Header().U8(6).I32(1).Text("x").U8(6).I32(1).Text("y").End(), "object id 1 is defined twice", 24},
+        {"id twice", Bytes().Header().U8(6).I32(1).Text("x").U8(6).I32(1).Text("y").End(),
+         "object id 1 is defined twice", 24},
         {"metadata missing", Bytes().Header().U8(1).I32(2).I32(1), "class metadata 1 is not defined", 22},
-        {"two dimensions", Bytes().Header().U8(7).I32(1).U8(2), "array kind 2 is not read (only one dimension from 0)", 22},
+        {"two dimensions", Bytes().Header().U8(7).I32(1).U8(2), "array kind 2 is not read (only one dimension from 0)",
+         22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,8 @@
 namespace Tamsel::Testing {
 
 // Empty when equal, else the path of the first difference.
-inline std::string TableJsonDifference(const nlohmann::json& a, const nlohmann::json& b, const std::string& path = "$") {
+inline std::string TableJsonDifference(const nlohmann::json& a, const nlohmann::json& b,
+                                       const std::string& path = "$") {
     if (a.is_number() && b.is_number()) {
         if (a.is_number_integer() && b.is_number_integer()) return a == b ? "" : path;
         return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>()) ? "" : path;

@@ -30,8 +30,8 @@ public:
 
     // How many recorded lines contain the text.
     int Count(const std::string& text) const {
-        return static_cast<int>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
     std::string All() const {
         std::string out;

@@ -2,14 +2,14 @@
 // standard output and standard error, for the tests of tamsel-tool's commands.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace Tamsel::Testing {
 

@@ -1,8 +1,5 @@
 // The web layer against a real HTTPS server on loopback.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,27 +10,16 @@
 #include "platform/web/WebRequest.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Ports.h"
 
 namespace {
 
+using Tamsel::Testing::ClosedLoopbackPort;
 using Tamsel::Testing::LoopbackServer;
 using Tamsel::Testing::StepUntil;
 using Tamsel::Web::WebClient;
 using Tamsel::Web::WebRequest;
 using Tamsel::Web::WebResult;
-
-// A loopback port that nothing listens on: bound, noted and closed again.
-int ClosedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class WebRequestTest : public ::testing::Test {
 protected:

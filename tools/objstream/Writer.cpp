@@ -78,18 +78,13 @@ private:
     void TypeInfo(const MemberType& type) {
         switch (type.binaryType) {
             case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                U8(static_cast<uint8_t>(type.primitive));
-                break;
-            case BinaryType::SystemClass:
-                Text(type.className);
-                break;
+            case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(type.primitive)); break;
+            case BinaryType::SystemClass: Text(type.className); break;
             case BinaryType::Class:
                 Text(type.className);
                 I32(libraries_.at(type.library));
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -109,12 +104,8 @@ private:
                 I32(node.id);
                 Text(node.text);
                 return;
-            case NodeKind::Object:
-                WriteObject(node);
-                return;
-            case NodeKind::Array:
-                WriteArray(node);
-                return;
+            case NodeKind::Object: WriteObject(node); return;
+            case NodeKind::Array: WriteArray(node); return;
         }
     }
 
@@ -173,7 +164,7 @@ private:
             case ArrayForm::SingleString:
             case ArrayForm::SingleObject:
                 U8(static_cast<uint8_t>(node.arrayForm == ArrayForm::SingleString ? RecordType::ArraySingleString
-                                                                                   : RecordType::ArraySingleObject));
+                                                                                  : RecordType::ArraySingleObject));
                 I32(node.id);
                 I32(length);
                 break;
@@ -206,20 +197,19 @@ private:
     // node in place, or a reference (its node queued for the top level).
     void RecordValue(const Value& value) {
         switch (value.kind()) {
-            case Value::Kind::Null:
-                U8(static_cast<uint8_t>(RecordType::ObjectNull));
-                return;
+            case Value::Kind::Null: U8(static_cast<uint8_t>(RecordType::ObjectNull)); return;
             case Value::Kind::Primitive:
                 U8(static_cast<uint8_t>(RecordType::MemberPrimitiveTyped));
                 U8(static_cast<uint8_t>(value.type()));
                 Bits(value.bits(), PrimitiveSize(value.type()));
                 return;
-            case Value::Kind::Reference:
-                break;
+            case Value::Kind::Reference: break;
         }
         const Node* node = graph_.Find(value.id());
-        if (!node) throw WriteError("reference to object " + std::to_string(value.id()) + ", which the graph does not hold");
-        if (!written_.count(node->id) && (node->kind == NodeKind::String || node->inlined) && depth_ < kMaxInlineDepth) {
+        if (!node)
+            throw WriteError("reference to object " + std::to_string(value.id()) + ", which the graph does not hold");
+        if (!written_.count(node->id) && (node->kind == NodeKind::String || node->inlined) &&
+            depth_ < kMaxInlineDepth) {
             ++depth_;
             WriteNode(*node);
             --depth_;

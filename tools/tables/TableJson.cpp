@@ -49,7 +49,9 @@ Json ToJson(int32_t v) { return v; }
 Json ToJson(float v) { return FloatJson(v); }
 Json ToJson(bool v) { return v; }
 Json ToJson(const TableText& v) { return v ? Json(*v) : Json(nullptr); }
-Json ToJson(const Vector3_Custom& v) { return Json{{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}}; }
+Json ToJson(const Vector3_Custom& v) {
+    return Json{{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}};
+}
 
 template <class R>
 Json ToJson(const std::shared_ptr<R>& record) {
@@ -85,8 +87,9 @@ Json ToJson(const std::optional<OrderedMap<K, V>>& map) {
 
 void FromJson(const Json& j, int32_t& out, const std::string& where) {
     if (!j.is_number_integer()) Fail(where, "is not an integer");
-    const auto value = j.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(j.get<uint64_t>(), uint64_t{1} << 40))
-                                              : j.get<int64_t>();
+    const auto value = j.is_number_unsigned()
+                           ? static_cast<int64_t>(std::min<uint64_t>(j.get<uint64_t>(), uint64_t{1} << 40))
+                           : j.get<int64_t>();
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
         Fail(where, "is out of the 32-bit range");
     }
@@ -222,7 +225,8 @@ std::shared_ptr<ConfigTable> ManagerFromJson(const Json& j) {
     auto manager = std::make_shared<M>();
     const std::string where = M::kClassName;
     for (const auto& [key, value] : j.items()) {
-        const bool known = key == "class" || key == "configsDic" || (key == "configs" && requires { manager->configs; });
+        const bool known =
+            key == "class" || key == "configsDic" || (key == "configs" && requires { manager->configs; });
         if (!known) Fail(where, "has no member " + key);
     }
     if constexpr (requires { manager->configs; }) {
@@ -237,7 +241,8 @@ std::shared_ptr<ConfigTable> ManagerFromJson(const Json& j) {
             }
         }
     } else {
-        if (const auto it = j.find("configsDic"); it != j.end()) FromJson(*it, manager->configsDic, where + ".configsDic");
+        if (const auto it = j.find("configsDic"); it != j.end())
+            FromJson(*it, manager->configsDic, where + ".configsDic");
     }
     return manager;
 }

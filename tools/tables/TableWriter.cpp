@@ -57,16 +57,22 @@ private:
     // --- names
     template <class T>
     std::string FullName() const {
-        if constexpr (std::is_same_v<T, int32_t>) return "System.Int32";
-        else if constexpr (std::is_same_v<T, TableText> || std::is_same_v<T, std::string>) return "System.String";
-        else if constexpr (std::is_same_v<T, Vector3_Custom>) return Vector3_Custom::kClassName;
-        else return std::remove_cvref_t<decltype(*std::declval<T>())>::kClassName;
+        if constexpr (std::is_same_v<T, int32_t>)
+            return "System.Int32";
+        else if constexpr (std::is_same_v<T, TableText> || std::is_same_v<T, std::string>)
+            return "System.String";
+        else if constexpr (std::is_same_v<T, Vector3_Custom>)
+            return Vector3_Custom::kClassName;
+        else
+            return std::remove_cvref_t<decltype(*std::declval<T>())>::kClassName;
     }
     template <class T>
     const std::string& Library() const {
         static const std::string mscorlib = kMscorlib;
-        if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, TableText> || std::is_same_v<T, std::string>) return mscorlib;
-        else return library_;
+        if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, TableText> || std::is_same_v<T, std::string>)
+            return mscorlib;
+        else
+            return library_;
     }
     template <class T>
     std::string Argument() const {
@@ -84,7 +90,8 @@ private:
     // One description per class and member list, so later objects of it refer to the first
     // by id.
     std::shared_ptr<const ClassInfo> Class(const std::string& name, const std::string& library,
-                                           const std::vector<std::string>& members, const std::vector<MemberType>& types) {
+                                           const std::vector<std::string>& members,
+                                           const std::vector<MemberType>& types) {
         std::string key = name;
         for (const std::string& member : members) key += "|" + member;
         auto& info = classes_[key];
@@ -141,7 +148,8 @@ private:
     Value ValueOf(const Vector3_Custom& v) {
         const MemberType single = TypeOf<float>();
         auto info = Class(Vector3_Custom::kClassName, library_, {"x", "y", "z"}, {single, single, single});
-        return Value::Reference(builder_.Object(info, {Value::Single(v.x), Value::Single(v.y), Value::Single(v.z)}, true));
+        return Value::Reference(
+            builder_.Object(info, {Value::Single(v.x), Value::Single(v.y), Value::Single(v.z)}, true));
     }
     template <class R>
     Value ValueOf(const std::shared_ptr<R>& record) {
@@ -177,8 +185,10 @@ private:
             items = builder_.Array(ArrayForm::Binary, TypeOf<E>(), std::move(elements));
         }
         const auto count = static_cast<int32_t>(list->size());
-        auto info = Class(ListName<E>(), "", {"_items", "_size", "_version"}, {itemsType, TypeOf<int32_t>(), TypeOf<int32_t>()});
-        return Value::Reference(builder_.Object(info, {Value::Reference(items), Value::Int32(count), Value::Int32(count)}));
+        auto info = Class(ListName<E>(), "", {"_items", "_size", "_version"},
+                          {itemsType, TypeOf<int32_t>(), TypeOf<int32_t>()});
+        return Value::Reference(
+            builder_.Object(info, {Value::Reference(items), Value::Int32(count), Value::Int32(count)}));
     }
 
     template <class K, class V>
@@ -201,7 +211,8 @@ private:
             pairType.className = PairName<K, V>();
             auto pairInfo = Class(pairType.className, "", {"key", "value"}, {TypeOf<K>(), TypeOf<V>()});
             std::vector<Value> pairs;
-            for (const auto& [k, v] : *map) pairs.push_back(Value::Reference(builder_.Object(pairInfo, {ValueOf(k), ValueOf(v)}, true)));
+            for (const auto& [k, v] : *map)
+                pairs.push_back(Value::Reference(builder_.Object(pairInfo, {ValueOf(k), ValueOf(v)}, true)));
             MemberType arrayType = pairType;
             arrayType.className += "[]";
             names.push_back("KeyValuePairs");

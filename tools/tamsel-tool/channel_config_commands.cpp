@@ -25,7 +25,8 @@ int Fail(const std::string& command, const std::string& message) {
 int Write(const std::vector<uint8_t>& input) {
     const auto object = nlohmann::ordered_json::parse(input.begin(), input.end(), nullptr, false);
     if (object.is_discarded()) return Fail("write", "standard input is not JSON");
-    if (!object.is_object()) return Fail("write", std::string("standard input is not a JSON object but ") + object.type_name());
+    if (!object.is_object())
+        return Fail("write", std::string("standard input is not a JSON object but ") + object.type_name());
     if (!WriteStdoutBytes(Tamsel::EncodeChannelConfig(object, Tamsel::ChannelConfigKey()))) {
         return Fail("write", "cannot write standard output");
     }

@@ -59,7 +59,8 @@ nlohmann::ordered_json GraphJson(const objstream::Graph& graph) {
             n["class"] = node.classInfo->name;
             if (!node.classInfo->library.empty()) n["library"] = node.classInfo->library;
             nlohmann::ordered_json members = nlohmann::ordered_json::object();
-            for (size_t i = 0; i < node.values.size(); ++i) members[node.classInfo->memberNames[i]] = ValueJson(node.values[i]);
+            for (size_t i = 0; i < node.values.size(); ++i)
+                members[node.classInfo->memberNames[i]] = ValueJson(node.values[i]);
             n["members"] = std::move(members);
         } else {
             nlohmann::ordered_json elements = nlohmann::ordered_json::array();
@@ -74,7 +75,8 @@ nlohmann::ordered_json GraphJson(const objstream::Graph& graph) {
 int RunTables(const std::vector<std::string>& args) {
     const std::string command = args.empty() ? "" : args[0];
     const bool withFile = command == "read" || command == "graph";
-    if ((withFile && args.size() != 2) || (command == "write" && args.size() != 1) || (!withFile && command != "write")) {
+    if ((withFile && args.size() != 2) || (command == "write" && args.size() != 1) ||
+        (!withFile && command != "write")) {
         std::cerr << "usage: tamsel-tool " << kUsage << "\n";
         return 2;
     }

@@ -42,6 +42,7 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& address, cons
     fetch->totalBytes_ = options.BundleSize;
     fetch->request_ = Web::WebRequest::Get(address);
     fetch->request_->set_timeout(downloadTimeout_);
+    fetch->request_->set_maxBytes(options.BundleSize);  // a longer body fails as soon as it passes
     std::weak_ptr<BundleFetch> weak = fetch;
     fetch->request_->SetCompleted([this, weak, options](Web::WebRequest&) {
         if (auto f = weak.lock()) Finish(*f, options);

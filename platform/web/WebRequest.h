@@ -8,6 +8,7 @@
 //   request->Send();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,8 +32,12 @@ public:
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
     void SetRequestHeader(const std::string& name, const std::string& value);
-    // Total time-out of the whole transfer in seconds; 0 waits without limit.
+    // Total time-out of the whole transfer in seconds; 0 (or less): the client's default
+    // (WebLimits::defaultTimeoutSeconds). Every request also fails when it stalls.
     void set_timeout(double seconds) { timeoutSeconds_ = seconds; }
+    // Most bytes the response body may hold; a longer body fails the request as soon as it
+    // passes this. Negative: the client's default (WebLimits::maxResponseBytes).
+    void set_maxBytes(int64_t bytes) { maxBytes_ = bytes; }
     // A CA bundle for this request only; empty uses the client's (see WebClient::SetCaFile).
     void set_caFile(std::string path) { caFile_ = std::move(path); }
     // Called once, on the main loop, when the request has ended (not after Abort).
@@ -65,6 +70,11 @@ private:
     std::string requestBody_;
     std::map<std::string, std::string> headers_;
     double timeoutSeconds_ = 0;
+    int64_t maxBytes_ = -1;
+    int64_t bodyCap_ = 0;     // the cap in force while the transfer runs
+    bool overflowed_ = false;  // the body passed its cap
+    int64_t bytesMoved_ = 0;   // received and sent so far, for the stall time-out
+    std::chrono::steady_clock::time_point lastActivity_;
     std::string caFile_;
     std::function<void(WebRequest&)> completed_;
 

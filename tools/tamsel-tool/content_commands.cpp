@@ -1,4 +1,5 @@
 // tamsel-tool content: builds catalogs and bundles from a content folder.
+#include <exception>
 #include <iostream>
 
 #include "platform/catalog/ContentBuilder.h"
@@ -22,7 +23,13 @@ int RunContent(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    const auto result = Tamsel::Catalog::BuildContent(args[1], args[2], options);
+    Tamsel::Catalog::ContentBuildResult result;
+    try {
+        result = Tamsel::Catalog::BuildContent(args[1], args[2], options);
+    } catch (const std::exception& e) {  // the builder reports its failures; this is a last guard
+        result.ok = false;
+        result.error = e.what();
+    }
     if (!result.ok) {
         std::cerr << "tamsel-tool content build: " << result.error << "\n";
         return 1;

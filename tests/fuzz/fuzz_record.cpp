@@ -1,7 +1,9 @@
-// Fuzz target: the first input byte picks a record type (bit 7: wrapped encoding, the rest an
-// index into the registry, then the test-only records); the rest is decoded. A record that decodes must encode to bytes
-// that decode again and encode to the same bytes the second time round; its display and JSON
+// Fuzz target: the first two input bytes pick a record type and the encoding (see
+// RecordSelector.h); the rest is decoded. A record that decodes must encode to bytes that
+// decode again and encode to the same bytes the second time round; its display and JSON
 // forms are produced too, and the JSON form must read back to the same JSON text.
+// Seeds: written by make_record_seeds (see record.cmake), one bare and one wrapped encoding of
+// every record filled with sample values, plus hand-made inputs (names not starting "gen-").
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -10,25 +12,9 @@
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
-#include "protocol/Registry.h"
-#include "testing/Sample.h"
-#include "testing/other/Uses.h"
+#include "tests/fuzz/RecordSelector.h"
 
 namespace {
-// Every protocol record, then the test-only records that carry the shapes the protocol's
-// shared records lack (floats, doubles, maps, maps of maps, records that hold themselves).
-const std::vector<const tamsel::tars::RecordInfo*>& Records() {
-    static const std::vector<const tamsel::tars::RecordInfo*> all = [] {
-        std::vector<const tamsel::tars::RecordInfo*> v(tamsel::protocol::AllRecords().begin(), tamsel::protocol::AllRecords().end());
-        for (const auto* info : {tamsel::SampleAll().Info(), tamsel::SampleInner().Info(), tamsel::SampleKeywords().Info(),
-                                 tamsel::SampleEmpty().Info(), tamsel::SampleUser().Info(), tamsel::SampleTree().Info()}) {
-            v.push_back(info);
-        }
-        return v;
-    }();
-    return all;
-}
-
 [[noreturn]] void Broken(const char* what) {
     std::fprintf(stderr, "fuzz_record: %s\n", what);
     std::abort();
@@ -36,11 +22,11 @@ const std::vector<const tamsel::tars::RecordInfo*>& Records() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
-    const auto& records = Records();
-    const tamsel::tars::RecordInfo* info = records[(data[0] & 0x7F) % records.size()];
-    const bool wrapped = (data[0] & 0x80) != 0;
-    const std::span<const uint8_t> input(data + 1, size - 1);
+    const auto selection = tamsel::fuzz::SelectRecord(data, size);
+    if (!selection) return 0;
+    const tamsel::tars::RecordInfo* info = selection->info;
+    const bool wrapped = selection->wrapped;
+    const std::span<const uint8_t> input = selection->rest;
 
     auto record = info->create();
     try {

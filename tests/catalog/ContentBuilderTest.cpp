@@ -67,13 +67,15 @@ protected:
         return archive ? archive->entries() : std::map<std::string, std::string>{};
     }
     // Runs the tool; `asOtherUser` drops root first, so that unreadable stays unreadable.
-    int RunTool(const std::string& args, std::string& err, bool asOtherUser = false) const {
-        const std::string errFile = path("tool.err");
-        std::string command = std::string(TAMSEL_TOOL) + " " + args + " 2> " + errFile + " > /dev/null";
+    int RunTool(const std::string& args, std::string& err, bool asOtherUser = false, const std::string& input = "/dev/null",
+                std::string* out = nullptr) const {
+        const std::string errFile = path("tool.err"), outFile = path("tool.out");
+        std::string command = std::string(TAMSEL_TOOL) + " " + args + " < " + input + " 2> " + errFile + " > " + outFile;
         if (asOtherUser && ::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
         const int status = std::system(command.c_str());
-        std::ifstream in(errFile);
-        err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        bool read = false;
+        err = ReadWholeFile(errFile, read);
+        if (out) *out = ReadWholeFile(outFile, read);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
@@ -172,6 +174,39 @@ TEST_F(ContentBuilderTest, ToolReportsFileSystemFailuresInOneLineAndExitsOne) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(fs::exists(path("out/ui.bundle")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContentBuilderTest, ToolChecksCatalogsAndListsBundles) {
+    ASSERT_TRUE(Build().ok);
+    std::string out, err;
+    EXPECT_EQ(RunTool("content check", err, false, path("out/catalog.json"), &out), 0) << err;
+    const std::string hash = path("out/catalog.hash");  // neither a catalog nor a bundle
+    EXPECT_EQ(out.rfind(R"({"bundles":2,"bytes":)", 0), 0u) << out;
+    EXPECT_NE(out.find(R"("dependencies":0,"entries":2,"locatorId":"")"), std::string::npos) << out;
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"content check --max-bundles 1", "maxBundles"},
+        {"content check --max-entries 1", "maxEntries"},
+        {"content check --max-bundle-size 10", "field bundles[0].size"},
+    };
+    for (const auto& [args, why] : refused) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunTool(args, err, false, path("out/catalog.json")), 1);
+        EXPECT_EQ(err.rfind("tamsel-tool content check: ", 0), 0u) << err;
+        EXPECT_NE(err.find(why), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    EXPECT_EQ(RunTool("content check", err, false, hash), 1);
+    EXPECT_EQ(err, "tamsel-tool content check: catalog is not a JSON object\n");
+
+    EXPECT_EQ(RunTool("content list", err, false, path("out/ui.bundle"), &out), 0) << err;
+    EXPECT_EQ(out, "{\"Assets/title.txt\":5}\n");
+    EXPECT_EQ(RunTool("content list", err, false, hash), 1);
+    EXPECT_EQ(err.rfind("tamsel-tool content list: ", 0), 0u) << err;
 }
 
 }  // namespace

@@ -165,24 +165,27 @@ TEST_F(HostileBundleServerTest, FloodedDownloadStopsAtTheDeclaredSize) {
     EXPECT_FALSE(ContentCatalog::Instance().resourceManager().cache().IsCached(*options));
 }
 
-TEST_F(HostileBundleServerTest, TricklingServerFailsTheDownloadAtTheDefaultTimeOut) {
-    Tamsel::Web::WebLimits limits;
-    limits.defaultTimeoutSeconds = 1;
-    Tamsel::Web::WebClient::Instance().SetLimits(limits);
-    auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/trickle.txt"}, false);
-    ASSERT_TRUE(Finish(download));
-    EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(download->OperationException().find("imed out"), std::string::npos) << download->OperationException();
-}
-
-TEST_F(HostileBundleServerTest, SilentServerFailsTheDownloadAfterTheStallTimeOut) {
-    Tamsel::Web::WebLimits limits;
-    limits.stallTimeoutSeconds = 1;
-    Tamsel::Web::WebClient::Instance().SetLimits(limits);
-    auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/silent.txt"}, false);
-    ASSERT_TRUE(Finish(download));
-    EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(download->OperationException().find("stalled"), std::string::npos) << download->OperationException();
+TEST_F(HostileBundleServerTest, SlowServersFailTheDownloadAtTheirTimeOut) {
+    struct Case {
+        const char* key;
+        double total, stall;  // the web limits in force
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"Assets/trickle.txt", 1, 30, "imed out"},  // never stalled: the default total time-out ends it
+        {"Assets/silent.txt", 300, 1, "stalled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Tamsel::Web::WebLimits limits;
+        limits.defaultTimeoutSeconds = c.total;
+        limits.stallTimeoutSeconds = c.stall;
+        Tamsel::Web::WebClient::Instance().SetLimits(limits);
+        auto download = ContentCatalog::Instance().DownloadDependenciesAsync({c.key}, false);
+        ASSERT_TRUE(Finish(download));
+        EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
+        EXPECT_NE(download->OperationException().find(c.errorPart), std::string::npos) << download->OperationException();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/catalog/BundleArchive.h"
 #include "platform/catalog/Sha256.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tamsel::Catalog;
@@ -21,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!archive) return 0;
     auto again = BundleArchive::Read(BundleArchive::Write(archive->entries()), error);
     if (!again || again->entries() != archive->entries()) {
-        std::fprintf(stderr, "fuzz_bundle: a written archive does not read back to its entries\n");
-        std::abort();
+        tamsel::fuzz::Broken("bundle", "a written archive does not read back to its entries");
     }
     return 0;
 }

@@ -12,12 +12,10 @@
 #include "platform/catalog/ResourceLocator.h"
 #include "platform/catalog/ResourceManager.h"
 #include "platform/catalog/Sha256.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "fuzz_catalog: %s\n", what);
-    std::abort();
-}
+void Broken(const char* what) { tamsel::fuzz::Broken("catalog", what); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

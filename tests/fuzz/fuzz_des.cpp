@@ -12,6 +12,7 @@
 #include "core/cipher/ArgumentException.h"
 #include "core/cipher/DesCbc.h"
 #include "core/cipher/EncriptUtil.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Tamsel::Common;
@@ -31,13 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const std::vector<uint8_t> cipher = DesCbc::Encrypt(key, iv, bytes);
         if (cipher.size() % 8 != 0 || cipher.size() <= bytes.size()) {
-            std::fprintf(stderr, "fuzz_des: the ciphertext is not whole blocks with padding\n");
-            std::abort();
+            tamsel::fuzz::Broken("des", "the ciphertext is not whole blocks with padding");
         }
         const std::vector<uint8_t> plain = DesCbc::Decrypt(key, iv, cipher);
         if (!std::equal(plain.begin(), plain.end(), bytes.begin(), bytes.end())) {
-            std::fprintf(stderr, "fuzz_des: DES-CBC does not round-trip\n");
-            std::abort();
+            tamsel::fuzz::Broken("des", "DES-CBC does not round-trip");
         }
     } catch (const CryptographicException&) {
         // a weak key

@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/RecordSelector.h"
 
 namespace {
-[[noreturn]] void Broken(const char* record, const char* what, const char* detail = "") {
-    std::fprintf(stderr, "fuzz_json_record: %s: %s %s\n", record, what, detail);
-    std::abort();
+// The record's name leads the line.
+void Broken(const tamsel::tars::RecordInfo& info, const char* what, const char* detail = "") {
+    tamsel::fuzz::Broken("json_record", (std::string(info.name) + ": " + what).c_str(), detail);
 }
 }  // namespace
 
@@ -35,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         tamsel::tars::FromJson(json, *again);
     } catch (const tamsel::tars::JsonError& e) {
-        Broken(info.name, "own JSON form does not read:", e.what());
+        Broken(info, "own JSON form does not read", e.what());
     }
-    if (tamsel::tars::ToJson(*again) != json) Broken(info.name, "JSON form differs after a JSON round trip");
+    if (tamsel::tars::ToJson(*again) != json) Broken(info, "JSON form differs after a JSON round trip");
     (void)tamsel::tars::DisplayText(*again);
 
     const std::vector<uint8_t> first = tamsel::tars::EncodeBare(*again);
@@ -49,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // the record target checks binary round trips of what decodes.
         return 0;
     }
-    if (tamsel::tars::EncodeBare(*decoded) != first) Broken(info.name, "encoding differs after a decode");
+    if (tamsel::tars::EncodeBare(*decoded) != first) Broken(info, "encoding differs after a decode");
     return 0;
 }

@@ -8,16 +8,18 @@
 #include <cstdlib>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/RecordSelector.h"
 
 namespace {
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "fuzz_record: %s\n", what);
-    std::abort();
+// The record's name leads the line.
+void Broken(const tamsel::tars::RecordInfo& info, const char* what, const char* detail = "") {
+    tamsel::fuzz::Broken("record", (std::string(info.name) + ": " + what).c_str(), detail);
 }
 }  // namespace
 
@@ -44,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         tamsel::tars::DecodeBare(first, *again);
     } catch (const tamsel::tars::DecodeError& e) {
-        std::fprintf(stderr, "fuzz_record: %s: own encoding does not decode: %s\n", info->name, e.what());
-        std::abort();
+        Broken(*info, "own encoding does not decode", e.what());
     }
-    if (tamsel::tars::EncodeBare(*again) != first) Broken("encoding differs the second time round");
+    if (tamsel::tars::EncodeBare(*again) != first) Broken(*info, "encoding differs the second time round");
 
     (void)tamsel::tars::DisplayText(*again);
     const std::string json = tamsel::tars::ToJson(*again);
@@ -55,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         tamsel::tars::FromJson(json, *fromJson);
     } catch (const tamsel::tars::JsonError& e) {
-        std::fprintf(stderr, "fuzz_record: %s: own JSON form does not read: %s\n", info->name, e.what());
-        std::abort();
+        Broken(*info, "own JSON form does not read", e.what());
     }
-    if (tamsel::tars::ToJson(*fromJson) != json) Broken("JSON form differs after a JSON round trip");
+    if (tamsel::tars::ToJson(*fromJson) != json) Broken(*info, "JSON form differs after a JSON round trip");
     return 0;
 }

@@ -16,13 +16,11 @@
 #include "core/cipher/EncriptUtil.h"
 #include "core/cipher/TEA.h"
 #include "core/cipher/Utf8Text.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "fuzz_tea: %s\n", what);
-    std::abort();
-}
+void Broken(const char* what) { tamsel::fuzz::Broken("tea", what); }
 
 // What deciphering the encipherment of `plain` gives back.
 template <class T>

@@ -7,9 +7,15 @@
 //
 //   cmake --build build/asan --target make_record_seeds
 //   build/asan/bin/make_record_seeds tests/fuzz/corpus/record tests/fuzz/corpus/json_record
+//
+// With --check first (ctest runs it as fuzz.seeds.record) it writes nothing and fails unless
+// every record has its generated seeds and every seed named for a record ("gen-NAME...",
+// "seed-NAME-...") selects that record: a selector or record list that moved on makes the kept
+// seeds fuzz other records than they were made for.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -69,12 +75,54 @@ void Write(const std::filesystem::path& file, const std::array<uint8_t, 2>& sele
 
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
+// The record a seed's file name says it was made for: "gen-NAME", "gen-NAME-b", "seed-NAME-..".
+std::string NamedRecord(const std::string& file) {
+    for (const char* prefix : {"gen-", "seed-"}) {
+        if (!file.starts_with(prefix)) continue;
+        const std::string rest = file.substr(std::string_view(prefix).size());
+        return rest.substr(0, rest.find('-'));
+    }
+    return {};
+}
+
+int Check(const std::filesystem::path& recordCorpus, const std::filesystem::path& jsonCorpus) {
+    namespace fs = std::filesystem;
+    int problems = 0;
+    for (const auto& folder : {recordCorpus, jsonCorpus}) {
+        for (const auto& item : fs::directory_iterator(folder)) {
+            const std::string file = item.path().filename().string();
+            const std::string named = NamedRecord(file);
+            if (named.empty()) continue;
+            std::ifstream in(item.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto selection = tamsel::fuzz::SelectRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            if (!selection || named != selection->info->name) {
+                std::fprintf(stderr, "make_record_seeds: %s selects %s\n", item.path().c_str(),
+                             selection ? selection->info->name : "nothing");
+                ++problems;
+            }
+        }
+    }
+    for (const auto* info : tamsel::fuzz::FuzzRecords()) {
+        const std::string name = std::string("gen-") + info->name;
+        for (const auto& seed : {recordCorpus / (name + "-b"), recordCorpus / (name + "-w"), jsonCorpus / name}) {
+            if (!fs::exists(seed)) {
+                std::fprintf(stderr, "make_record_seeds: %s is missing\n", seed.c_str());
+                ++problems;
+            }
+        }
+    }
+    if (problems) std::fprintf(stderr, "make_record_seeds: %d seeds to regenerate (see make_record_seeds.cpp)\n", problems);
+    return problems ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    if (argc == 4 && std::string_view(argv[1]) == "--check") return Check(argv[2], argv[3]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_record_seeds RECORD_CORPUS JSON_RECORD_CORPUS\n");
+        std::fprintf(stderr, "usage: make_record_seeds [--check] RECORD_CORPUS JSON_RECORD_CORPUS\n");
         return 2;
     }
     const fs::path recordCorpus = argv[1], jsonCorpus = argv[2];

@@ -6,4 +6,6 @@ if(NOT TAMSEL_FUZZ)
   target_compile_options(make_record_seeds PRIVATE ${TAMSEL_WARNINGS})
   target_include_directories(make_record_seeds PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(make_record_seeds PRIVATE tamsel::protocol tamsel_test_records nlohmann_json::nlohmann_json)
+  add_test(NAME fuzz.seeds.record COMMAND make_record_seeds --check ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/record
+                                          ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/json_record)
 endif()

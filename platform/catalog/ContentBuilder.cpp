@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ size_t WebClient::OnBody(char* data, size_t size, size_t count, void* user) {
         return 0;  // anything but `bytes` stops the transfer
     }
     request->body_.append(data, bytes);
+    request->lastActivity_ = std::chrono::steady_clock::now();
     return bytes;
 }
 
@@ -166,8 +168,9 @@ void WebClient::FailStalled() {
         long status = 0;
         curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
         Stop(*request);
-        request->Finish(WebResult::ConnectionError, status,
-                        "No bytes moved for " + std::to_string(limits_.stallTimeoutSeconds) + " seconds: the transfer stalled");
+        std::ostringstream error;
+        error << "No bytes moved for " << limits_.stallTimeoutSeconds << " seconds: the transfer stalled";
+        request->Finish(WebResult::ConnectionError, status, error.str());
     }
 }
 

@@ -28,7 +28,7 @@ size_t WebClient::OnBody(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     const size_t bytes = size * count;
     if (static_cast<uint64_t>(request->body_.size()) + bytes > static_cast<uint64_t>(request->bodyCap_)) {
-        request->overflowed_ = true;
+        request->tooLarge_ = true;
         return 0;  // anything but `bytes` stops the transfer
     }
     request->body_.append(data, bytes);
@@ -39,6 +39,10 @@ size_t WebClient::OnBody(char* data, size_t size, size_t count, void* user) {
 int WebClient::OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t sent) {
     auto* request = static_cast<WebRequest*>(user);
     if (total > 0) request->expectedBytes_ = static_cast<int64_t>(total);
+    if (total > request->bodyCap_) {
+        request->tooLarge_ = true;
+        return 1;  // an announced length above the cap stops the transfer before the body
+    }
     const int64_t moved = static_cast<int64_t>(received) + static_cast<int64_t>(sent);
     if (moved != request->bytesMoved_) {
         request->bytesMoved_ = moved;
@@ -94,9 +98,9 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
     // The stall time-out is watched by Pump, from the last time bytes moved.
     request->bytesMoved_ = 0;
     request->lastActivity_ = std::chrono::steady_clock::now();
-    request->bodyCap_ = request->maxBytes_ >= 0 ? request->maxBytes_ : std::max<int64_t>(limits_.maxResponseBytes, 0);
-    request->overflowed_ = false;
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->bodyCap_));
+    request->bodyCap_ =
+        request->maxResponseBytes_ > 0 ? request->maxResponseBytes_ : std::max<int64_t>(limits_.maxResponseBytes, 0);
+    request->tooLarge_ = false;
     if (request->method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody_.data());
@@ -143,9 +147,9 @@ void WebClient::Pump() {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         WebResult result = WebResult::Success;
-        if (request->overflowed_ || code == CURLE_FILESIZE_EXCEEDED) {
+        if (request->tooLarge_) {
             result = WebResult::ConnectionError;
-            error = "Response body passes its limit of " + std::to_string(request->bodyCap_) + " bytes";
+            error = "Response larger than " + std::to_string(request->bodyCap_) + " bytes";
         } else if (code != CURLE_OK) {
             result = WebResult::ConnectionError;
             error = request->errorBuffer_[0] ? request->errorBuffer_ : curl_easy_strerror(code);

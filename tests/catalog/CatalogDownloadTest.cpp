@@ -157,7 +157,7 @@ TEST_F(HostileBundleServerTest, FloodedDownloadStopsAtTheDeclaredSize) {
     auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/flood.txt"}, false);
     ASSERT_TRUE(Finish(download));
     EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(download->OperationException().find("passes its limit of " + std::to_string(options->BundleSize) + " bytes"),
+    EXPECT_NE(download->OperationException().find("Response larger than " + std::to_string(options->BundleSize) + " bytes"),
               std::string::npos)
         << download->OperationException();
     EXPECT_LE(download->GetDownloadStatus().DownloadedBytes, options->BundleSize);

@@ -1,8 +1,5 @@
 // The web layer against a real HTTPS server on loopback.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,27 +10,16 @@
 #include "platform/web/WebRequest.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Ports.h"
 
 namespace {
 
+using Tamsel::Testing::ClosedLoopbackPort;
 using Tamsel::Testing::LoopbackServer;
 using Tamsel::Testing::StepUntil;
 using Tamsel::Web::WebClient;
 using Tamsel::Web::WebRequest;
 using Tamsel::Web::WebResult;
-
-// A loopback port that nothing listens on: bound, noted and closed again.
-int ClosedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -179,12 +165,12 @@ TEST_F(WebRequestTest, BodyPastItsCapFailsAsSoonAsItPasses) {
     struct Case {
         const char* name;
         const char* path;
-        int64_t requestCap;  // negative: the client's default
+        int64_t requestCap;  // 0: the client's default
         int64_t defaultCap;
     };
     const Case cases[] = {
         {"request's own cap, endless body", "/flood", 100000, int64_t{64} << 20},
-        {"client's default cap, endless body", "/flood", -1, 100000},
+        {"client's default cap, endless body", "/flood", 0, 100000},
         {"announced length over the cap", "/announces-too-much", 100000, int64_t{64} << 20},
     };
     for (const auto& c : cases) {
@@ -193,16 +179,16 @@ TEST_F(WebRequestTest, BodyPastItsCapFailsAsSoonAsItPasses) {
         limits.maxResponseBytes = c.defaultCap;
         WebClient::Instance().SetLimits(limits);
         auto request = WebRequest::Get(server_.url(c.path));
-        request->set_maxBytes(c.requestCap);
+        request->set_maxResponseBytes(c.requestCap);
         Run(request);
         EXPECT_EQ(request->result(), WebResult::ConnectionError);
-        EXPECT_EQ(request->error(), "Response body passes its limit of 100000 bytes");
+        EXPECT_EQ(request->error(), "Response larger than 100000 bytes");
         EXPECT_LE(request->downloadedBytes(), 100000);
     }
     EXPECT_LT(flooded_->load(), int64_t{32} << 20);  // the flood was cut off, not read to the end
 
     auto exact = WebRequest::Get(server_.url("/hello"));
-    exact->set_maxBytes(14);  // a body of exactly the cap is fine
+    exact->set_maxResponseBytes(14);  // a body of exactly the cap is fine
     EXPECT_EQ(Run(exact)->result(), WebResult::Success);
 }
 

@@ -52,7 +52,9 @@ public:
             if (!item.is_string() || item.get_ref<const std::string&>().empty()) {
                 return Fail(At(field, i), "must be a non-empty text");
             }
-            if (++counted > cap) return Fail(At(field, i), std::string("passes the limit of ") + std::to_string(cap) + " (" + capName + ")");
+            if (++counted > cap)
+                return Fail(At(field, i),
+                            std::string("passes the limit of ") + std::to_string(cap) + " (" + capName + ")");
             out.push_back(item.get_ref<const std::string&>());
         }
         return true;
@@ -75,8 +77,8 @@ public:
             return nullptr;
         }
         if (it->size() > cap) {
-            Fail(name, "holds " + std::to_string(it->size()) + " items, more than the limit of " + std::to_string(cap) + " (" +
-                           capName + ")");
+            Fail(name, "holds " + std::to_string(it->size()) + " items, more than the limit of " + std::to_string(cap) +
+                           " (" + capName + ")");
             return nullptr;
         }
         return &*it;
@@ -134,7 +136,8 @@ bool ParseEntries(const json& list, const std::vector<CatalogBundle>& bundles, s
             !read.Texts(item, where, "labels", entry.labels, labels, std::numeric_limits<size_t>::max(), "")) {
             return false;
         }
-        if (!IsKnownContentType(entry.type)) return read.Fail(where + ".type", "names unknown content type " + entry.type);
+        if (!IsKnownContentType(entry.type))
+            return read.Fail(where + ".type", "names unknown content type " + entry.type);
         if (!names.count(entry.bundle)) return read.Fail(where + ".bundle", "names unknown bundle " + entry.bundle);
         out.push_back(std::move(entry));
     }

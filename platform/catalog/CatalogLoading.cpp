@@ -64,7 +64,8 @@ AsyncOperationHandle<std::vector<std::string>> ContentCatalog::CheckForCatalogUp
             if (!check.fetch->ok()) {
                 return op.Fail("Unable to check catalog " + check.locator->LocatorId() + ": " + check.fetch->error());
             }
-            if (!HashFileMatches(check.fetch->text(), check.locator->catalogHash())) changed.push_back(check.locator->LocatorId());
+            if (!HashFileMatches(check.fetch->text(), check.locator->catalogHash()))
+                changed.push_back(check.locator->LocatorId());
         }
         As<Result>(op).SetResult(std::move(changed));
         op.Succeed();

@@ -73,7 +73,8 @@ bool ListFiles(const fs::path& folder, const fs::path& root, std::vector<SourceF
         if (ec) break;
         const bool link = fs::is_symlink(status);
         // Pipes, sockets and devices are no content; folders are walked into.
-        if (link || fs::is_regular_file(status)) found.push_back({{path, path.lexically_relative(folder).generic_string()}, link});
+        if (link || fs::is_regular_file(status))
+            found.push_back({{path, path.lexically_relative(folder).generic_string()}, link});
     }
     if (ec) {
         error = Failure(last, "cannot read folder", ec);

@@ -73,7 +73,7 @@ private:
     double timeoutSeconds_ = 0;
     int64_t maxResponseBytes_ = 0;  // this request's own cap; 0: the client's
     int64_t bodyCap_ = 0;           // the cap in force while the transfer runs
-    int64_t bytesMoved_ = 0;   // received and sent so far, for the stall time-out
+    int64_t bytesMoved_ = 0;        // received and sent so far, for the stall time-out
     std::chrono::steady_clock::time_point lastActivity_;
     std::string caFile_;
     std::function<void(WebRequest&)> completed_;

@@ -121,7 +121,8 @@ protected:
         Write("src/hostile/trickle/Assets/trickle.txt", "trickle");
         Build("hostile", "hostile");
         // Files in the served folder win over handlers: the handlers answer once they are gone.
-        for (const char* name : {"flood", "silent", "trickle"}) std::filesystem::remove(path(std::string("www/hostile/") + name + ".bundle"));
+        for (const char* name : {"flood", "silent", "trickle"})
+            std::filesystem::remove(path(std::string("www/hostile/") + name + ".bundle"));
         LoadCatalog(server_->url("/hostile/catalog.json"));
     }
     void TearDown() override {
@@ -157,8 +158,9 @@ TEST_F(HostileBundleServerTest, FloodedDownloadStopsAtTheDeclaredSize) {
     auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/flood.txt"}, false);
     ASSERT_TRUE(Finish(download));
     EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
-    EXPECT_NE(download->OperationException().find("Response larger than " + std::to_string(options->BundleSize) + " bytes"),
-              std::string::npos)
+    EXPECT_NE(
+        download->OperationException().find("Response larger than " + std::to_string(options->BundleSize) + " bytes"),
+        std::string::npos)
         << download->OperationException();
     EXPECT_LE(download->GetDownloadStatus().DownloadedBytes, options->BundleSize);
     EXPECT_LT(flooded_->load(), int64_t{32} << 20);
@@ -184,7 +186,8 @@ TEST_F(HostileBundleServerTest, SlowServersFailTheDownloadAtTheirTimeOut) {
         auto download = ContentCatalog::Instance().DownloadDependenciesAsync({c.key}, false);
         ASSERT_TRUE(Finish(download));
         EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
-        EXPECT_NE(download->OperationException().find(c.errorPart), std::string::npos) << download->OperationException();
+        EXPECT_NE(download->OperationException().find(c.errorPart), std::string::npos)
+            << download->OperationException();
     }
 }
 

@@ -15,8 +15,8 @@ using namespace Tamsel::Catalog;
 const std::string kHash = Sha256Hex("bundle");
 
 std::string Bundle(const std::string& name, const std::string& dependencies = "[]", const std::string& size = "10") {
-    return R"({"name": ")" + name + R"(", "file": ")" + name + R"(.bundle", "hash": ")" + kHash + R"(", "size": )" + size +
-           R"(, "dependencies": )" + dependencies + "}";
+    return R"({"name": ")" + name + R"(", "file": ")" + name + R"(.bundle", "hash": ")" + kHash + R"(", "size": )" +
+           size + R"(, "dependencies": )" + dependencies + "}";
 }
 
 std::string Entry(const std::string& key, const std::string& bundle) {
@@ -72,7 +72,8 @@ TEST(CatalogFileTest, WrongShapeIsRefusedNamingTheField) {
         {Catalog(ok, "1"), "field entries[0] "},
         {Catalog(ok, R"({"key": "k", "type": "Mesh", "bundle": "a"})"), "field entries[0].type "},
         {Catalog(ok, R"({"key": "k", "type": "TextAsset", "bundle": "b"})"), "field entries[0].bundle "},
-        {Catalog(ok, R"({"key": "k", "type": "TextAsset", "bundle": "a", "labels": [null]})"), "field entries[0].labels[0] "},
+        {Catalog(ok, R"({"key": "k", "type": "TextAsset", "bundle": "a", "labels": [null]})"),
+         "field entries[0].labels[0] "},
         {Catalog(ok, R"({"key": ["k"], "type": "TextAsset", "bundle": "a"})"), "field entries[0].key "},
     };
     for (const auto& [json, field] : cases) {
@@ -82,11 +83,11 @@ TEST(CatalogFileTest, WrongShapeIsRefusedNamingTheField) {
 }
 
 TEST(CatalogFileTest, BundleFilesStayInsideTheCatalogsFolderEvenAfterPercentDecoding) {
-    for (const char* file : {"%2e%2e/%2e%2e/secret.bundle", "a%2fb.bundle", "%2E%2E", "../x.bundle", "a/./b", "/etc/x", "c:x"}) {
+    for (const char* file :
+         {"%2e%2e/%2e%2e/secret.bundle", "a%2fb.bundle", "%2E%2E", "../x.bundle", "a/./b", "/etc/x", "c:x"}) {
         SCOPED_TRACE(file);
-        const std::string json = Catalog(R"({"name": "a", "file": ")" + std::string(file) + R"(", "hash": ")" + kHash +
-                                             R"(", "size": 1})",
-                                         "");
+        const std::string json = Catalog(
+            R"({"name": "a", "file": ")" + std::string(file) + R"(", "hash": ")" + kHash + R"(", "size": 1})", "");
         EXPECT_EQ(Refusal(json).rfind("field bundles[0].file ", 0), 0u);
     }
 }
@@ -101,16 +102,19 @@ TEST(CatalogFileTest, LimitsRefuseACatalogAndNameTheLimit) {
     CatalogData data;
     std::string error;
     // At each limit the catalog is read.
-    EXPECT_TRUE(ParseCatalog(Catalog(Bundle("a", R"(["b"])", "100") + "," + Bundle("b"), twoEntries), data, error, limits))
+    EXPECT_TRUE(
+        ParseCatalog(Catalog(Bundle("a", R"(["b"])", "100") + "," + Bundle("b"), twoEntries), data, error, limits))
         << error;
     EXPECT_TRUE(ParseCatalog(Chain(2, 1), data, error, limits)) << error;
 
     EXPECT_NE(Refusal(Chain(3, 1), limits).find("maxBundles"), std::string::npos);
-    EXPECT_NE(Refusal(Catalog(Bundle("a"), twoEntries + "," + Entry("z", "a")), limits).find("maxEntries"), std::string::npos);
+    EXPECT_NE(Refusal(Catalog(Bundle("a"), twoEntries + "," + Entry("z", "a")), limits).find("maxEntries"),
+              std::string::npos);
     EXPECT_NE(Refusal(Catalog(Bundle("a", "[]", "101"), ""), limits).find("from 0 to 100"), std::string::npos);
     // Two bundles may need at most two others in all: each names two (written) ...
-    EXPECT_NE(Refusal(Catalog(Bundle("a", R"(["b", "b", "b"])") + "," + Bundle("b"), ""), limits).find("maxDependencies"),
-              std::string::npos);
+    EXPECT_NE(
+        Refusal(Catalog(Bundle("a", R"(["b", "b", "b"])") + "," + Bundle("b"), ""), limits).find("maxDependencies"),
+        std::string::npos);
     // ... or through a chain, counted for every bundle that holds entries.
     limits.maxBundles = 3;
     EXPECT_TRUE(ParseCatalog(Chain(3, 1), data, error, limits)) << error;

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/catalog/BundleArchive.h"
@@ -24,9 +24,8 @@ using namespace Tamsel::Catalog;
 class ContentBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tamsel-builder-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("tamsel-builder-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "src");
         fs::create_directories(root_ / "outside");
@@ -38,7 +37,8 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
-        for (const auto& item : fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec)) {
+        for (const auto& item :
+             fs::recursive_directory_iterator(root_, fs::directory_options::skip_permission_denied, ec)) {
             fs::permissions(item.path(), fs::perms::owner_all, fs::perm_options::add, ec);
         }
         fs::remove_all(root_, ec);
@@ -67,10 +67,11 @@ protected:
         return archive ? archive->entries() : std::map<std::string, std::string>{};
     }
     // Runs the tool; `asOtherUser` drops root first, so that unreadable stays unreadable.
-    int RunTool(const std::string& args, std::string& err, bool asOtherUser = false, const std::string& input = "/dev/null",
-                std::string* out = nullptr) const {
+    int RunTool(const std::string& args, std::string& err, bool asOtherUser = false,
+                const std::string& input = "/dev/null", std::string* out = nullptr) const {
         const std::string errFile = path("tool.err"), outFile = path("tool.out");
-        std::string command = std::string(TAMSEL_TOOL) + " " + args + " < " + input + " 2> " + errFile + " > " + outFile;
+        std::string command =
+            std::string(TAMSEL_TOOL) + " " + args + " < " + input + " 2> " + errFile + " > " + outFile;
         if (asOtherUser && ::geteuid() == 0) command = "setpriv --reuid=65534 --regid=65534 --clear-groups " + command;
         const int status = std::system(command.c_str());
         bool read = false;

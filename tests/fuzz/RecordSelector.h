@@ -23,8 +23,8 @@ namespace tamsel::fuzz {
 inline const std::vector<const tars::RecordInfo*>& FuzzRecords() {
     static const std::vector<const tars::RecordInfo*> all = [] {
         std::vector<const tars::RecordInfo*> v(protocol::AllRecords().begin(), protocol::AllRecords().end());
-        for (const auto* info : {SampleAll().Info(), SampleInner().Info(), SampleKeywords().Info(), SampleEmpty().Info(),
-                                 SampleUser().Info(), SampleTree().Info()}) {
+        for (const auto* info : {SampleAll().Info(), SampleInner().Info(), SampleKeywords().Info(),
+                                 SampleEmpty().Info(), SampleUser().Info(), SampleTree().Info()}) {
             v.push_back(info);
         }
         return v;
@@ -42,7 +42,8 @@ inline std::optional<RecordSelection> SelectRecord(const uint8_t* data, size_t s
     if (size < 2) return std::nullopt;
     const unsigned selector = data[0] | (unsigned{data[1]} << 8);
     const auto& records = FuzzRecords();
-    return RecordSelection{records[(selector & 0x7fff) % records.size()], (selector & 0x8000) != 0, {data + 2, size - 2}};
+    return RecordSelection{
+        records[(selector & 0x7fff) % records.size()], (selector & 0x8000) != 0, {data + 2, size - 2}};
 }
 
 inline std::array<uint8_t, 2> RecordSelector(size_t index, bool wrapped) {

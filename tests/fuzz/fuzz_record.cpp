@@ -5,8 +5,8 @@
 // Seeds: written by make_record_seeds (see record.cmake), one bare and one wrapped encoding of
 // every record filled with sample values, plus hand-made inputs (names not starting "gen-").
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>

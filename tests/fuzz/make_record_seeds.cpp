@@ -57,7 +57,8 @@ json Sample(std::string_view type, int depth) {
     if (type == "bool") return true;
     if (type == "float" || type == "double") return 1.5;
     if (type == "string") return "s\u00e9";
-    if (const RecordInfo* record = RecordNamed(type)) return depth >= kDepth ? json::object() : Fill(*record, depth + 1);
+    if (const RecordInfo* record = RecordNamed(type))
+        return depth >= kDepth ? json::object() : Fill(*record, depth + 1);
     return 7;  // integers and enumerations
 }
 
@@ -95,7 +96,8 @@ int Check(const std::filesystem::path& recordCorpus, const std::filesystem::path
             if (named.empty()) continue;
             std::ifstream in(item.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const auto selection = tamsel::fuzz::SelectRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            const auto selection =
+                tamsel::fuzz::SelectRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
             if (!selection || named != selection->info->name) {
                 std::fprintf(stderr, "make_record_seeds: %s selects %s\n", item.path().c_str(),
                              selection ? selection->info->name : "nothing");
@@ -112,7 +114,8 @@ int Check(const std::filesystem::path& recordCorpus, const std::filesystem::path
             }
         }
     }
-    if (problems) std::fprintf(stderr, "make_record_seeds: %d seeds to regenerate (see make_record_seeds.cpp)\n", problems);
+    if (problems)
+        std::fprintf(stderr, "make_record_seeds: %d seeds to regenerate (see make_record_seeds.cpp)\n", problems);
     return problems ? 1 : 0;
 }
 
@@ -145,8 +148,10 @@ int main(int argc, char** argv) {
             record = info.create();
         }
         const std::string name = std::string("gen-") + info.name;
-        Write(recordCorpus / (name + "-b"), tamsel::fuzz::RecordSelector(i, false), Text(tamsel::tars::EncodeBare(*record)));
-        Write(recordCorpus / (name + "-w"), tamsel::fuzz::RecordSelector(i, true), Text(tamsel::tars::EncodeWrapped(*record)));
+        Write(recordCorpus / (name + "-b"), tamsel::fuzz::RecordSelector(i, false),
+              Text(tamsel::tars::EncodeBare(*record)));
+        Write(recordCorpus / (name + "-w"), tamsel::fuzz::RecordSelector(i, true),
+              Text(tamsel::tars::EncodeWrapped(*record)));
         Write(jsonCorpus / name, tamsel::fuzz::RecordSelector(i, false), tamsel::tars::ToJson(*record));
     }
     std::printf("make_record_seeds: %zu records, %zu filled with sample values\n", records.size(), filled);

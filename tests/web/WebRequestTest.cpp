@@ -47,7 +47,8 @@ protected:
             res.set_content(std::string(200000, 'a'), "application/octet-stream");
         });
         Tamsel::Testing::ServeEndlessBody(server_.server(), "/flood", flooded_);
-        server_.server().Get("/to-http", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(redirectTarget_); });
+        server_.server().Get(
+            "/to-http", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(redirectTarget_); });
         server_.Start();
         WebClient::Instance().SetCaFile(server_.certificate().certFile);
     }
@@ -194,9 +195,11 @@ TEST_F(WebRequestTest, BodyPastItsCapFailsAsSoonAsItPasses) {
 
 TEST_F(WebRequestTest, RedirectNeverLeavesHttpsForHttp) {
     LoopbackServer plain;  // plain HTTP
-    plain.server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
+    plain.server().Get("/hello",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
     const std::string secureHello = server_.url("/hello");
-    plain.server().Get("/to-https", [secureHello](const httplib::Request&, httplib::Response& res) { res.set_redirect(secureHello); });
+    plain.server().Get(
+        "/to-https", [secureHello](const httplib::Request&, httplib::Response& res) { res.set_redirect(secureHello); });
     plain.Start();
     redirectTarget_ = plain.url("/hello");
 

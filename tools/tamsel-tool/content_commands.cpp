@@ -63,7 +63,8 @@ int Build(const std::vector<std::string>& args) {
 }
 
 std::optional<uint64_t> Number(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18)
+        return std::nullopt;
     return std::stoull(text);
 }
 
@@ -100,8 +101,10 @@ int Check(const std::vector<std::string>& args) {
     int64_t bytes = 0;
     for (const auto& list : needed) dependencies += list.empty() ? 0 : list.size() - 1;
     for (const auto& bundle : catalog.bundles) bytes = AddByteCounts(bytes, bundle.size);
-    const nlohmann::json summary = {{"locatorId", catalog.locatorId},     {"bundles", catalog.bundles.size()},
-                                    {"entries", catalog.entries.size()}, {"dependencies", dependencies},
+    const nlohmann::json summary = {{"locatorId", catalog.locatorId},
+                                    {"bundles", catalog.bundles.size()},
+                                    {"entries", catalog.entries.size()},
+                                    {"dependencies", dependencies},
                                     {"bytes", bytes}};
     std::cout << summary.dump() << "\n";
     return 0;

@@ -2,24 +2,20 @@
 // back and write the same again; a stream that maps onto a table must survive the table's
 // own writer and reader unchanged.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/objstream/Reader.h"
 #include "shell/config/TableAsset.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tools/objstream/Writer.h"
 #include "tools/tables/TableJson.h"
 #include "tools/tables/TableWriter.h"
 
 namespace {
 
-[[noreturn]] void Abort(const char* what, const std::exception& e) {
-    std::fprintf(stderr, "fuzz_tables: %s: %s\n", what, e.what());
-    std::abort();
-}
+void Broken(const char* what, const char* detail = "") { tamsel::fuzz::Broken("tables", what, detail); }
 
 }  // namespace
 
@@ -36,11 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         second = os::Write(os::Read(os::Write(graph), Tamsel::TableReadOptions()));
         if (os::Write(os::Read(second, Tamsel::TableReadOptions())) != second) {
-            std::fprintf(stderr, "fuzz_tables: the writer's bytes differ the second time round\n");
-            std::abort();
+            Broken("the writer's bytes differ the second time round");
         }
     } catch (const std::exception& e) {
-        Abort("a graph that read does not write and read back", e);
+        Broken("a graph that read does not write and read back", e.what());
     }
 
     std::shared_ptr<Tamsel::ConfigTable> table;
@@ -53,11 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Tamsel::TableAssetRead again = Tamsel::ReadTableAsset(Tamsel::WriteTableAsset(*table));
         if (!again.table) throw std::runtime_error(again.error);
         if (Tamsel::TableToJson(*again.table) != Tamsel::TableToJson(*table)) {
-            std::fprintf(stderr, "fuzz_tables: the table differs after its own writer and reader\n");
-            std::abort();
+            Broken("the table differs after its own writer and reader");
         }
     } catch (const std::exception& e) {
-        Abort("a table that read does not survive its writer", e);
+        Broken("a table that read does not survive its writer", e.what());
     }
     return 0;
 }

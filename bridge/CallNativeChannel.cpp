@@ -25,7 +25,8 @@ std::shared_ptr<T> RecordAnswer(const char* method, const std::optional<std::str
 }
 }  // namespace
 
-CallNativeChannel::CallNativeChannel(INetMgr* netMgr) : mNetMgr(netMgr), mUnityMessageChannel(Java::CreateHostObject(kHostClass)) {}
+CallNativeChannel::CallNativeChannel(INetMgr* netMgr)
+    : mNetMgr(netMgr), mUnityMessageChannel(Java::CreateHostObject(kHostClass)) {}
 
 void CallNativeChannel::OnUnityLog(int logLevel, const std::string& tag, const std::string& log) {
     if (mUnityMessageChannel) mUnityMessageChannel->CallVoid("onUnityLog", logLevel, tag, log);
@@ -116,7 +117,8 @@ StringMap CallNativeChannel::GetSceneConfigs(const std::string& sceneName) {
     const std::string answer = mUnityMessageChannel->CallString("getSceneConfigs", sceneName).value_or("");
     Engine::Console::Log(answer);
     StringMap configs = ParseTextMap(answer);
-    for (const auto& [key, value] : configs) UnityLogHelper::Debug(kLogTag, "getSceneConfigs ( " + key + " : " + value + ")");
+    for (const auto& [key, value] : configs)
+        UnityLogHelper::Debug(kLogTag, "getSceneConfigs ( " + key + " : " + value + ")");
     return configs;
 }
 
@@ -133,12 +135,14 @@ void CallNativeChannel::OnCaptureFrameCallback(const std::string& frame) {
 }
 
 int32_t CallNativeChannel::IsNetworkReachabilityStatus() {
-    return mUnityMessageChannel ? mUnityMessageChannel->CallInt("isNetworkReachabilityStatus")
-                                : Number(TamselCallInfo::NetworkReachabilityStatus::AFNetworkReachabilityStatusReachableViaWiFi);
+    return mUnityMessageChannel
+               ? mUnityMessageChannel->CallInt("isNetworkReachabilityStatus")
+               : Number(TamselCallInfo::NetworkReachabilityStatus::AFNetworkReachabilityStatusReachableViaWiFi);
 }
 
 void CallNativeChannel::HandleSeatState(const std::shared_ptr<const tamsel::SeatUser>& obj) {
-    if (mUnityMessageChannel) mUnityMessageChannel->CallVoid("handleSeatState", obj ? tamsel::tars::ToJson(*obj) : "null");
+    if (mUnityMessageChannel)
+        mUnityMessageChannel->CallVoid("handleSeatState", obj ? tamsel::tars::ToJson(*obj) : "null");
 }
 
 SeatMap CallNativeChannel::GetSeatListByRoom() {

@@ -47,7 +47,8 @@ TamselCallInfo::AudioVolumeInfos TamselCallInfo::AudioVolumeInfos::FromJson(std:
         const nlohmann::json& item = tamsel::tars::JsonArrayAt(*list, i);
         tamsel::tars::JsonExpectObject(item, "AudioVolumeInfo");
         AudioVolumeInfo info;
-        if (const auto* j = tamsel::tars::JsonMember(item, "uid")) info.uid = tamsel::tars::JsonInt32(*j, "AudioVolumeInfo.uid");
+        if (const auto* j = tamsel::tars::JsonMember(item, "uid"))
+            info.uid = tamsel::tars::JsonInt32(*j, "AudioVolumeInfo.uid");
         if (const auto* j = tamsel::tars::JsonMember(item, "volume")) {
             info.volume = tamsel::tars::JsonInt32(*j, "AudioVolumeInfo.volume");
         }
@@ -84,7 +85,8 @@ std::vector<TamselCallInfo::MusicItem> TamselCallInfo::MusicItem::ListFromJson(s
         item.id = OptionalText(j, "id", "MusicItem.id");
         item.name = OptionalText(j, "name", "MusicItem.name");
         item.path = OptionalText(j, "path", "MusicItem.path");
-        if (const auto* size = tamsel::tars::JsonMember(j, "size")) item.size = tamsel::tars::JsonInt32(*size, "MusicItem.size");
+        if (const auto* size = tamsel::tars::JsonMember(j, "size"))
+            item.size = tamsel::tars::JsonInt32(*size, "MusicItem.size");
         items.push_back(std::move(item));
     }
     return items;

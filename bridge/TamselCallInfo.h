@@ -55,7 +55,15 @@ struct TamselCallInfo {
     // Where a toast shows.
     enum class Gravity : int32_t { Center = 1, Top = 2 };
     // The long connection's state (callback onConnectStatus).
-    enum class ConnectStatus : int32_t { IDLE = 1, CONNECTING = 2, OPEN = 3, READY = 4, CLOSING = 5, CLOSED = 6, CANCELED = 7 };
+    enum class ConnectStatus : int32_t {
+        IDLE = 1,
+        CONNECTING = 2,
+        OPEN = 3,
+        READY = 4,
+        CLOSING = 5,
+        CLOSED = 6,
+        CANCELED = 7
+    };
     enum class NetworkReachabilityStatus : int32_t {
         AFNetworkReachabilityStatusUnknown = -1,
         AFNetworkReachabilityStatusNotReachable = 0,

@@ -121,72 +121,77 @@ DemoHost Jvm() {
                 std::string script;  // one line a call: the method and its arguments, tab-separated
                 for (const auto& [method, args] : callbacks) {
                     script += method;
-                    for (const auto& arg : args) script += "\t" + (arg.type() == Java::JavaType::String ? *arg.AsString() : arg.Text());
+                    for (const auto& arg : args)
+                        script += "\t" + (arg.type() == Java::JavaType::String ? *arg.AsString() : arg.Text());
                     script += "\n";
                 }
                 driver->CallString("fireRegistered", script);
             },
             [script](std::ostream& out) {
                 std::istringstream lines(script->CallString("calls").value_or(""));
-                for (std::string line; std::getline(lines, line);) out << "Java host recorded: " << line.substr(line.find('\t') + 1) << "\n";
+                for (std::string line; std::getline(lines, line);)
+                    out << "Java host recorded: " << line.substr(line.find('\t') + 1) << "\n";
             }};
 }
 
-const Tamsel::Host::DemoStep kBridge{"host bridge", 30, [](Tamsel::Host::DemoContext& ctx) {
-    DemoHost host = ctx.jvm ? Jvm() : InProcess(ctx.out);
-    ctx.out << "host bridge: " << host.bridge->name() << "\n";
-    Java::HostBridge::SetCurrent(host.bridge);
-    auto& dispatcher = Java::MainThreadDispatcher::Instance();
-    dispatcher.Attach();
+const Tamsel::Host::DemoStep kBridge{
+    "host bridge", 30, [](Tamsel::Host::DemoContext& ctx) {
+        DemoHost host = ctx.jvm ? Jvm() : InProcess(ctx.out);
+        ctx.out << "host bridge: " << host.bridge->name() << "\n";
+        Java::HostBridge::SetCurrent(host.bridge);
+        auto& dispatcher = Java::MainThreadDispatcher::Instance();
+        dispatcher.Attach();
 
-    // The listener the host calls back on its own threads: each call is posted to the main loop.
-    static std::ostream* out = &ctx.out;
-    static CallNativeChannel channel(nullptr);
-    channel.SetListenerFactory([bridge = host.bridge, &dispatcher] {
-        return bridge->CreateProxy(kListener, [&dispatcher](const std::string& method, std::span<const JavaValue> args) {
-            const std::string call = Java::CallText(method, args);
-            const bool hostThread = !dispatcher.IsMainThread();
-            dispatcher.Post([call, hostThread] {
-                *out << "main loop: the host called back " << call << (hostThread ? " (from a host thread)" : "") << "\n";
-            });
+        // The listener the host calls back on its own threads: each call is posted to the main loop.
+        static std::ostream* out = &ctx.out;
+        static CallNativeChannel channel(nullptr);
+        channel.SetListenerFactory([bridge = host.bridge, &dispatcher] {
+            return bridge->CreateProxy(kListener,
+                                       [&dispatcher](const std::string& method, std::span<const JavaValue> args) {
+                                           const std::string call = Java::CallText(method, args);
+                                           const bool hostThread = !dispatcher.IsMainThread();
+                                           dispatcher.Post([call, hostThread] {
+                                               *out << "main loop: the host called back " << call
+                                                    << (hostThread ? " (from a host thread)" : "") << "\n";
+                                           });
+                                       });
         });
-    });
 
-    channel.RegisterProxy();
-    const auto configs = channel.GetSceneConfigs("");
-    ctx.out << "gateway address from the scene configurations: " << configs.at(TamselCallInfo::kSceneConfigsKey_HttpUrl)
-            << "\n";
-    const std::string user = tamsel::tars::ToJson(*channel.GetUserId());
-    ctx.out << "user id: " << user << "\n";
-    const auto room = channel.GetCurLiveRoom();
-    ctx.out << "current room: " << (room ? tamsel::tars::ToJson(*room) : "none") << "\n";
-    channel.ShowToast("Welcome", TamselCallInfo::Gravity::Top);
-    channel.ShowCommonAlert({"Download", "12 MB of content", "Later", "OK", 0});
-    channel.OnEvent("demo_start", StringMap{{"step", "host bridge"}});
-    channel.OpenCommonPage(StringMap{{TamselCallInfo::kOpenPageConfigsKey_Type, "8"}});
-    const int32_t reachability = channel.IsNetworkReachabilityStatus();
-    const float volume = channel.GetAudioOutputVol();
-    const bool stopped = channel.StopDetect();
-    ctx.out << "network reachability " << reachability << ", audio output volume " << volume << ", stop detect "
-            << (stopped ? "true" : "false") << "\n";
+        channel.RegisterProxy();
+        const auto configs = channel.GetSceneConfigs("");
+        ctx.out << "gateway address from the scene configurations: "
+                << configs.at(TamselCallInfo::kSceneConfigsKey_HttpUrl) << "\n";
+        const std::string user = tamsel::tars::ToJson(*channel.GetUserId());
+        ctx.out << "user id: " << user << "\n";
+        const auto room = channel.GetCurLiveRoom();
+        ctx.out << "current room: " << (room ? tamsel::tars::ToJson(*room) : "none") << "\n";
+        channel.ShowToast("Welcome", TamselCallInfo::Gravity::Top);
+        channel.ShowCommonAlert({"Download", "12 MB of content", "Later", "OK", 0});
+        channel.OnEvent("demo_start", StringMap{{"step", "host bridge"}});
+        channel.OpenCommonPage(StringMap{{TamselCallInfo::kOpenPageConfigsKey_Type, "8"}});
+        const int32_t reachability = channel.IsNetworkReachabilityStatus();
+        const float volume = channel.GetAudioOutputVol();
+        const bool stopped = channel.StopDetect();
+        ctx.out << "network reachability " << reachability << ", audio output volume " << volume << ", stop detect "
+                << (stopped ? "true" : "false") << "\n";
 
-    auto& env = CallNativeEnvChannel::Instance();
-    const std::string channelEnv = env.GetChannelEnv();
-    const bool test = env.IsTestEnv();
-    const std::string lang = env.GetLangEnv();
-    std::string offered;
-    for (const auto& l : env.GetSupportedLangs()) offered += " " + l;
-    ctx.out << "environment: channel " << channelEnv << ", test " << (test ? "true" : "false") << ", language " << lang
-            << ", offered" << offered << "\n";
+        auto& env = CallNativeEnvChannel::Instance();
+        const std::string channelEnv = env.GetChannelEnv();
+        const bool test = env.IsTestEnv();
+        const std::string lang = env.GetLangEnv();
+        std::string offered;
+        for (const auto& l : env.GetSupportedLangs()) offered += " " + l;
+        ctx.out << "environment: channel " << channelEnv << ", test " << (test ? "true" : "false") << ", language "
+                << lang << ", offered" << offered << "\n";
 
-    // One log line through the forwarder, as the network manager will install it.
-    auto previous = std::exchange(UnityLogHelper::nativeLogCallback, HostLogForwarder(channel));
-    UnityLogHelper::Info("BridgeDemo", "this line reaches the host through onUnityLog");
-    UnityLogHelper::nativeLogCallback = previous;
+        // One log line through the forwarder, as the network manager will install it.
+        auto previous = std::exchange(UnityLogHelper::nativeLogCallback, HostLogForwarder(channel));
+        UnityLogHelper::Info("BridgeDemo", "this line reaches the host through onUnityLog");
+        UnityLogHelper::nativeLogCallback = previous;
 
-    host.callBack(Callbacks());
-    if (host.printRecorded) host.printRecorded(ctx.out);
-    ctx.out << "set up: " << dispatcher.PendingCount() << " host callbacks wait for the main loop\n";
-}};
+        host.callBack(Callbacks());
+        if (host.printRecorded) host.printRecorded(ctx.out);
+        ctx.out << "set up: " << dispatcher.PendingCount() << " host callbacks wait for the main loop\n";
+    }};
 
 }  // namespace

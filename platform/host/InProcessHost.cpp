@@ -64,8 +64,10 @@ void ScriptedObject::OnCall(std::function<void(const RecordedCall&, const JavaVa
 }
 
 JavaValue ScriptedObject::Call(std::string_view method, JavaType result, std::span<const JavaValue> args) {
-    RecordedCall call{std::string(method), std::string(method) + MethodDescriptor(args, result),
-                      {args.begin(), args.end()}, CallText(method, args)};
+    RecordedCall call{std::string(method),
+                      std::string(method) + MethodDescriptor(args, result),
+                      {args.begin(), args.end()},
+                      CallText(method, args)};
     JavaValue answer = JavaValue::ZeroOf(result);
     std::function<void(const RecordedCall&, const JavaValue&)> observer;
     {

@@ -27,7 +27,9 @@ public:
     static JavaValue Int(int32_t value) { return JavaValue(Storage(value)); }
     static JavaValue Long(int64_t value) { return JavaValue(Storage(value)); }
     static JavaValue Float(float value) { return JavaValue(Storage(value)); }
-    static JavaValue String(std::string value) { return JavaValue(Storage(std::optional<std::string>(std::move(value)))); }
+    static JavaValue String(std::string value) {
+        return JavaValue(Storage(std::optional<std::string>(std::move(value))));
+    }
     static JavaValue String(const char* value) { return String(std::string(value)); }
     // A String that is null, which is not "".
     static JavaValue NullString() { return JavaValue(Storage(std::optional<std::string>())); }

@@ -59,8 +59,10 @@ public:
 
 private:
     std::shared_ptr<Java::InProcessHost> host_ = std::make_shared<Java::InProcessHost>();
-    std::shared_ptr<Java::ScriptedObject> channel_ = std::make_shared<Java::ScriptedObject>("com.tamsel.app.unity.UnityMessageChannel");
-    std::shared_ptr<Java::ScriptedObject> env_ = std::make_shared<Java::ScriptedObject>("com.tamsel.app.unity.EnvConfig");
+    std::shared_ptr<Java::ScriptedObject> channel_ =
+        std::make_shared<Java::ScriptedObject>("com.tamsel.app.unity.UnityMessageChannel");
+    std::shared_ptr<Java::ScriptedObject> env_ =
+        std::make_shared<Java::ScriptedObject>("com.tamsel.app.unity.EnvConfig");
 };
 
 }  // namespace Tamsel::Testing

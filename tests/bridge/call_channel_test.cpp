@@ -112,7 +112,9 @@ TEST_F(Channel, RecordAnswersDecodeOrRaise) {
         const auto read = [&] {
             auto c = Make();
             const std::string m = method;
-            return m == "getUserId" ? JsonOf(c.GetUserId()) : m == "getPlenthId" ? JsonOf(c.GetPlenthId()) : JsonOf(c.GetUserBase());
+            return m == "getUserId"     ? JsonOf(c.GetUserId())
+                   : m == "getPlenthId" ? JsonOf(c.GetPlenthId())
+                                        : JsonOf(c.GetUserBase());
         };
         host.Clear();
         host.Answer(method, JavaValue::NullString());
@@ -145,15 +147,18 @@ TEST_F(Channel, SceneConfigsAndSeatMapsAreLoggedAsTheyArrive) {
     EXPECT_EQ(console, (std::vector<std::string>{R"({"kSceneConfigsKey_HttpUrl":"https://gw/tup","k2":"v2"})",
                                                  "getSceneConfigs ( kSceneConfigsKey_HttpUrl : https://gw/tup)",
                                                  "getSceneConfigs ( k2 : v2)", "getSeatListByRoom: {}"}));
-    EXPECT_EQ(hostLog, (std::vector<std::string>{"2 Unity getSceneConfigs ( kSceneConfigsKey_HttpUrl : https://gw/tup)",
-                                                 "2 Unity getSceneConfigs ( k2 : v2)", "2 Unity getSeatListByRoom: {}"}));
+    EXPECT_EQ(hostLog,
+              (std::vector<std::string>{"2 Unity getSceneConfigs ( kSceneConfigsKey_HttpUrl : https://gw/tup)",
+                                        "2 Unity getSceneConfigs ( k2 : v2)", "2 Unity getSeatListByRoom: {}"}));
 }
 
 TEST_F(Channel, CommonAlertInfoJsonTexts) {
     TamselCallInfo::CommonAlertInfo fresh;
     EXPECT_EQ(fresh.ToJson(), R"({"title":null,"content":null,"cancel":null,"confirm":null,"type":0})");
     TamselCallInfo::CommonAlertInfo full{"下载", "Size \"12\" MB\n", "", "好", 4};
-    EXPECT_EQ(full.ToJson(), "{\"title\":\"下载\",\"content\":\"Size \\\"12\\\" MB\\n\",\"cancel\":\"\",\"confirm\":\"好\",\"type\":4}");
+    EXPECT_EQ(
+        full.ToJson(),
+        "{\"title\":\"下载\",\"content\":\"Size \\\"12\\\" MB\\n\",\"cancel\":\"\",\"confirm\":\"好\",\"type\":4}");
 }
 
 TEST_F(Channel, EventParametersAreEmptyTextWhenThereAreNone) {

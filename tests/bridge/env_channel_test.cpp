@@ -36,7 +36,8 @@ TEST(LangEnv, NamesEachLanguageIdOrGivesItsDigits) {
     const struct {
         int32_t lcid;
         const char* name;
-    } cases[] = {{4, "CN"}, {1028, "TC"}, {1033, "EN"}, {1057, "ID"}, {1066, "VN"}, {2052, "2052"}, {0, "0"}, {-1, "-1"}};
+    } cases[] = {{4, "CN"},    {1028, "TC"},   {1033, "EN"}, {1057, "ID"},
+                 {1066, "VN"}, {2052, "2052"}, {0, "0"},     {-1, "-1"}};
     for (const auto& c : cases) EXPECT_EQ(LangEnvName(c.lcid), c.name) << c.lcid;
 }
 
@@ -83,8 +84,9 @@ TEST_F(EnvChannel, SwitchesTheLanguageBeforeTheNormalListenersHearOfTheChange) {
     WithHost();
     std::vector<std::string> order;
     CallNativeEnvChannel::I18NChangeLang = [&](const std::string& lang) { order.push_back("ChangeLang " + lang); };
-    Common::EventCenter::AddListener(GameEventDefine::OnAppLanguageChanged,
-                                     Common::Delegate<int>([&](int lcid) { order.push_back("listener " + std::to_string(lcid)); }));
+    Common::EventCenter::AddListener(GameEventDefine::OnAppLanguageChanged, Common::Delegate<int>([&](int lcid) {
+                                         order.push_back("listener " + std::to_string(lcid));
+                                     }));
     Common::EventCenter::Broadcast(GameEventDefine::OnAppLanguageChanged, 1057);
     Common::EventCenter::Broadcast(GameEventDefine::OnAppLanguageChanged, 2052);
     EXPECT_EQ(order, (Strings{"ChangeLang ID", "listener 1057", "ChangeLang 2052", "listener 2052"}));

@@ -42,7 +42,9 @@ public:
     void Fail(const std::string& method, const std::string& exceptionClass, const std::string& message) {
         script_->CallVoid("fail", method, exceptionClass, message);
     }
-    void FailConstruction(const std::string& className, bool fail) { script_->CallVoid("failConstruction", className, fail); }
+    void FailConstruction(const std::string& className, bool fail) {
+        script_->CallVoid("failConstruction", className, fail);
+    }
     bool HasListener() { return script_->CallBoolean("hasListener"); }
     void Clear() { script_->CallVoid("clear"); }
 

@@ -43,17 +43,17 @@ TEST(Base64, AcceptsTheLineBreaksOfHostEncoders) {
 
 TEST(Base64, RefusesMalformedText) {
     const char* cases[] = {
-        "Zm9v YmFy",  // a space
+        "Zm9v YmFy",   // a space
         "Zm9v\tYmFy",  // a tab
-        "Zm9v-_==",   // the URL alphabet
-        "Zm9",        // a cut group
-        "Zg=",        // short padding
-        "Zg===",      // long padding
-        "A===",       // three padding characters
-        "Zg==Zg==",   // text after the padding
-        "=Zg=",       // padding first
-        "Zh==",       // bits left under the padding
-        "Zm9v\x80",   // a byte outside ASCII
+        "Zm9v-_==",    // the URL alphabet
+        "Zm9",         // a cut group
+        "Zg=",         // short padding
+        "Zg===",       // long padding
+        "A===",        // three padding characters
+        "Zg==Zg==",    // text after the padding
+        "=Zg=",        // padding first
+        "Zh==",        // bits left under the padding
+        "Zm9v\x80",    // a byte outside ASCII
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -102,22 +102,23 @@ TEST_F(Dispatcher, HostThreadCallsArriveOnTheMainLoopInPerThreadOrder) {
     bool offMain = false;
     bool outOfOrder = false;
     InProcessHost host;
-    auto proxy = std::static_pointer_cast<InProcessProxy>(host.CreateProxy(
-        "com.tamsel.app.unity.AndroidJavaProxyListener", [&](const std::string& method, std::span<const JavaValue> args) {
-            const int64_t uid = args[0].AsLong();  // on the host's thread: copy, post, return
-            dispatcher.Post([&, uid] {
-                offMain |= !dispatcher.IsMainThread();
-                const int64_t thread = uid / 1000000, index = uid % 1000000;
-                auto [it, first] = last.emplace(thread, index);
-                if (!first) {
-                    outOfOrder |= index != it->second + 1;
-                    it->second = index;
-                } else {
-                    outOfOrder |= index != 0;
-                }
-                ++arrived;
-            });
-        }));
+    auto proxy = std::static_pointer_cast<InProcessProxy>(
+        host.CreateProxy("com.tamsel.app.unity.AndroidJavaProxyListener",
+                         [&](const std::string& method, std::span<const JavaValue> args) {
+                             const int64_t uid = args[0].AsLong();  // on the host's thread: copy, post, return
+                             dispatcher.Post([&, uid] {
+                                 offMain |= !dispatcher.IsMainThread();
+                                 const int64_t thread = uid / 1000000, index = uid % 1000000;
+                                 auto [it, first] = last.emplace(thread, index);
+                                 if (!first) {
+                                     outOfOrder |= index != it->second + 1;
+                                     it->second = index;
+                                 } else {
+                                     outOfOrder |= index != 0;
+                                 }
+                                 ++arrived;
+                             });
+                         }));
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
@@ -125,7 +126,8 @@ TEST_F(Dispatcher, HostThreadCallsArriveOnTheMainLoopInPerThreadOrder) {
         });
     }
     // The main loop runs while the host threads are still calling.
-    EXPECT_TRUE(Testing::StepUntil(engine, [&] { return arrived == kThreads * kCalls; }, 5000));
+    EXPECT_TRUE(Testing::StepUntil(
+        engine, [&] { return arrived == kThreads * kCalls; }, 5000));
     for (auto& t : threads) t.join();
     engine.Step(1.0f / 30);
     EXPECT_EQ(arrived, kThreads * kCalls);

@@ -12,11 +12,12 @@ namespace {
 
 TEST(JavaValue, DescriptorsAndCallTextsFollowJava) {
     auto proxy = std::make_shared<InProcessProxy>("com.tamsel.app.unity.AndroidJavaProxyListener", nullptr);
-    const JavaValue args[] = {JavaValue::Int(-3),      JavaValue::Long(1LL << 40),       JavaValue::Float(0.5f),
-                              JavaValue::Float(2.0f),  JavaValue::Boolean(true),         JavaValue::String("a\"b\n"),
-                              JavaValue::NullString(), JavaValue::IntArray({701, 702}),  JavaValue::Object(proxy)};
+    const JavaValue args[] = {JavaValue::Int(-3),      JavaValue::Long(1LL << 40),      JavaValue::Float(0.5f),
+                              JavaValue::Float(2.0f),  JavaValue::Boolean(true),        JavaValue::String("a\"b\n"),
+                              JavaValue::NullString(), JavaValue::IntArray({701, 702}), JavaValue::Object(proxy)};
     EXPECT_EQ(MethodDescriptor(args, JavaType::String),
-              "(IJFFZLjava/lang/String;Ljava/lang/String;[ILcom/tamsel/app/unity/AndroidJavaProxyListener;)Ljava/lang/String;");
+              "(IJFFZLjava/lang/String;Ljava/lang/String;[ILcom/tamsel/app/unity/AndroidJavaProxyListener;)Ljava/lang/"
+              "String;");
     EXPECT_EQ(CallText("m", args),
               "m(int -3, long 1099511627776, float 0.5, float 2.0, boolean true, String \"a\\\"b\\n\", String null, "
               "int[] [701, 702], AndroidJavaProxyListener proxy)");

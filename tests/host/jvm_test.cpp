@@ -102,12 +102,17 @@ TEST_F(Jvm, CallsWithEveryTypeAndRecordsWhatTheInProcessHostRecords) {
 
 TEST_F(Jvm, TextsCrossBothWaysWhole) {
     const auto echo = jvm->Create("com.tamsel.testhost.Echo");
-    for (const std::string& text : std::vector<std::string>{"", "plain", "\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80", std::string("nul\0inside", 10)}) {
+    for (const std::string& text : std::vector<std::string>{"", "plain", "\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+                                                            std::string("nul\0inside", 10)}) {
         EXPECT_EQ(echo->CallString("echo", text), text);
     }
     EXPECT_EQ(echo->CallString("echo", std::optional<std::string>()), std::nullopt);
     // Bytes that are not UTF-8 arrive as U+FFFD.
-    EXPECT_EQ(echo->CallString("echo", "a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(echo->CallString("echo",
+                               "a\xFF"
+                               "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST_F(Jvm, JavaExceptionsReachTheCallerAndLeaveNothingPending) {
@@ -161,14 +166,15 @@ TEST_F(JvmProxies, HostThreadsCallTheHandlerWithTheMethodAndItsArguments) {
         onMain |= dispatcher.IsMainThread();
         calls.push_back(CallText(method, args));
     });
-    const std::string failure = driver->CallString("fire", listener,
-                                                   "onUserMuteAudio\t5\ttrue\n"
-                                                   "findSelfFocus\t9000000000\n"
-                                                   "onKeyboardHeightChanged\t0.5\n"
-                                                   "onTextChanged\t(null)\n"
-                                                   "onTextChanged\t\n"
-                                                   "commonAlertClickEvent\tfalse\t3\n"
-                                                   "leaveRoom\n")
+    const std::string failure = driver
+                                    ->CallString("fire", listener,
+                                                 "onUserMuteAudio\t5\ttrue\n"
+                                                 "findSelfFocus\t9000000000\n"
+                                                 "onKeyboardHeightChanged\t0.5\n"
+                                                 "onTextChanged\t(null)\n"
+                                                 "onTextChanged\t\n"
+                                                 "commonAlertClickEvent\tfalse\t3\n"
+                                                 "leaveRoom\n")
                                     .value_or("?");
     EXPECT_EQ(failure, "");
     EXPECT_FALSE(onMain);
@@ -207,7 +213,8 @@ TEST_F(JvmProxies, FourHostThreadsOfCallsArriveOnTheMainLoopInPerThreadOrder) {
         });
     });
     driver->CallVoid("flood", listener, 4, 1000);
-    EXPECT_TRUE(Testing::StepUntil(engine, [&] { return arrived == 4000; }, 5000));
+    EXPECT_TRUE(Testing::StepUntil(
+        engine, [&] { return arrived == 4000; }, 5000));
     EXPECT_EQ(driver->CallString("await"), "");
     EXPECT_EQ(next.size(), 4u);
     EXPECT_FALSE(wrong);

@@ -48,7 +48,9 @@ public:
         JavaValue answer;
         switch (result) {
             case JavaType::Void: env->CallVoidMethodA(object_, id, a); break;
-            case JavaType::Boolean: answer = JavaValue::Boolean(env->CallBooleanMethodA(object_, id, a) == JNI_TRUE); break;
+            case JavaType::Boolean:
+                answer = JavaValue::Boolean(env->CallBooleanMethodA(object_, id, a) == JNI_TRUE);
+                break;
             case JavaType::Int: answer = JavaValue::Int(env->CallIntMethodA(object_, id, a)); break;
             case JavaType::Long: answer = JavaValue::Long(env->CallLongMethodA(object_, id, a)); break;
             case JavaType::Float: answer = JavaValue::Float(env->CallFloatMethodA(object_, id, a)); break;
@@ -93,7 +95,8 @@ private:
                 const auto& values = v.AsIntArray();
                 jintArray array = env->NewIntArray(static_cast<jsize>(values.size()));
                 if (!array) ThrowIfPending(env);
-                env->SetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), reinterpret_cast<const jint*>(values.data()));
+                env->SetIntArrayRegion(array, 0, static_cast<jsize>(values.size()),
+                                       reinterpret_cast<const jint*>(values.data()));
                 j.l = array;
                 break;
             }

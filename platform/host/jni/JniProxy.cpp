@@ -62,7 +62,8 @@ JavaValue ArgumentValue(JNIEnv* env, jobject arg) {
         env->GetIntArrayRegion(array, 0, static_cast<jsize>(values.size()), reinterpret_cast<jint*>(values.data()));
         value = JavaValue::IntArray(std::move(values));
     } else {
-        throw JavaException("java.lang.IllegalArgumentException", "a proxy argument of a type the bridge does not carry");
+        throw JavaException("java.lang.IllegalArgumentException",
+                            "a proxy argument of a type the bridge does not carry");
     }
     ThrowIfPending(env);
     return value;
@@ -125,7 +126,8 @@ JniProxy::~JniProxy() {
 }
 
 void RegisterProxyNatives(JNIEnv* env, jclass nativeProxyClass) {
-    JNINativeMethod method{const_cast<char*>("invokeNative"), const_cast<char*>("(JLjava/lang/String;[Ljava/lang/Object;)V"),
+    JNINativeMethod method{const_cast<char*>("invokeNative"),
+                           const_cast<char*>("(JLjava/lang/String;[Ljava/lang/Object;)V"),
                            reinterpret_cast<void*>(&InvokeNative)};
     if (env->RegisterNatives(nativeProxyClass, &method, 1) != 0) {
         ClearPending(env);

@@ -97,9 +97,7 @@ void StartVm(const std::vector<std::string>& options) {
     g_vm = vm;
 }
 
-bool VmStarted() {
-    return g_vm.load() != nullptr;
-}
+bool VmStarted() { return g_vm.load() != nullptr; }
 
 JNIEnv* Env() {
     if (t_attachment.env) return t_attachment.env;

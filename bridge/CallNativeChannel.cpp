@@ -2,11 +2,12 @@
 
 #include <stdexcept>
 
+#include "bridge/TamselAndroidMessage.h"
+#include "bridge/TamselNetConfig.h"
 #include "bridge/TamselPackConvter.h"
 #include "core/log/UnityLogHelper.h"
 #include "platform/engine/Console.h"
 #include "platform/host/Base64.h"
-#include "protocol/longconn/PacketTable.h"
 
 namespace Tamsel {
 
@@ -26,7 +27,9 @@ std::shared_ptr<T> RecordAnswer(const char* method, const std::optional<std::str
 }  // namespace
 
 CallNativeChannel::CallNativeChannel(INetMgr* netMgr)
-    : mNetMgr(netMgr), mUnityMessageChannel(Java::CreateHostObject(kHostClass)) {}
+    : mNetMgr(netMgr),
+      bridge_(Java::HostBridge::Current()),
+      mUnityMessageChannel(bridge_ ? bridge_->Create(kHostClass) : nullptr) {}
 
 void CallNativeChannel::OnUnityLog(int logLevel, const std::string& tag, const std::string& log) {
     if (mUnityMessageChannel) mUnityMessageChannel->CallVoid("onUnityLog", logLevel, tag, log);
@@ -78,10 +81,10 @@ void CallNativeChannel::SetLiveRoomUserSelected(int64_t uid) {
 
 void CallNativeChannel::RegisterProxy() {
     std::vector<int32_t> uris;
-    for (const auto& entry : tamsel::protocol::PacketTable()) uris.push_back(entry.packet);
+    for (const auto& entry : TamselNetConfig::UriClasses()) uris.push_back(entry.packet);
     RegCastProto(uris);
-    if (!mUnityMessageChannel || !listenerFactory_) return;
-    listener_ = listenerFactory_();
+    if (!mUnityMessageChannel || !mNetMgr) return;
+    listener_ = TamselAndroidMessage::Proxy(mNetMgr->GetCSharpRecvier()).Create(*bridge_);
     mUnityMessageChannel->CallVoid("onRegisterAndroidJavaProxy", listener_);
 }
 

@@ -3,7 +3,6 @@
 // A text answer that is null reads as "".
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "bridge/ICallNativeChannel.h"
@@ -19,10 +18,6 @@ public:
     // Makes the host object; without a host bridge, or when the class cannot be made, there is none.
     explicit CallNativeChannel(INetMgr* netMgr);
 
-    // Makes the listener that RegisterProxy hands the host; none hands over nothing.
-    void SetListenerFactory(std::function<std::shared_ptr<Java::HostProxy>()> factory) {
-        listenerFactory_ = std::move(factory);
-    }
     bool hasHost() const { return mUnityMessageChannel != nullptr; }
 
     void OnUnityLog(int logLevel, const std::string& tag, const std::string& log) override;
@@ -71,8 +66,8 @@ public:
 
 private:
     INetMgr* mNetMgr;
+    std::shared_ptr<Java::HostBridge> bridge_;  // the one the host object was made through
     std::shared_ptr<Java::HostObject> mUnityMessageChannel;
-    std::function<std::shared_ptr<Java::HostProxy>()> listenerFactory_;
     std::shared_ptr<Java::HostProxy> listener_;  // held for as long as the host may call it
 };
 

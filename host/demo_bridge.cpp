@@ -13,22 +13,28 @@
 
 #include "bridge/CallNativeChannel.h"
 #include "bridge/CallNativeEnvChannel.h"
+#include "bridge/GameEventDefine.h"
 #include "bridge/HostLogForwarder.h"
+#include "bridge/TamselMessageChannel.h"
+#include "bridge/TamselNetConfig.h"
+#include "bridge/TamselPackConvter.h"
+#include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "host/DemoStep.h"
 #include "platform/host/Base64.h"
 #include "platform/host/InProcessHost.h"
 #include "platform/host/MainThreadDispatcher.h"
 #include "platform/host/jni/JniBridge.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/TarsStruct.h"
+#include "protocol/longconn/Events.h"
+#include "protocol/longconn/Requests.h"
 
 namespace {
 
 using namespace Tamsel;
 using Java::JavaValue;
 using Common::UnityLogHelper;
-
-constexpr const char* kListener = "com.tamsel.app.unity.AndroidJavaProxyListener";
 
 template <class T>
 std::string Base64Of(const T& record) {
@@ -40,6 +46,9 @@ std::vector<std::pair<std::string, JavaValue>> Answers() {
     tamsel::UserId user;
     user.uid(10001);
     user.guid("demo-guid");
+    tamsel::PlenthId sender;
+    sender.lUserid(10001);
+    sender.sGuid("demo-guid");
     tamsel::LiveRoom room;
     room.id(3001);
     room.name("Demo room");
@@ -48,6 +57,7 @@ std::vector<std::pair<std::string, JavaValue>> Answers() {
         {"getSceneConfigs", JavaValue::String(R"({"kSceneConfigsKey_HttpUrl":"https://127.0.0.1:8443/tup",)"
                                               R"("kSceneConfigsKey_WebUrl":"https://127.0.0.1:8443/web"})")},
         {"getUserId", JavaValue::String(Base64Of(user))},
+        {"getPlenthId", JavaValue::String(Base64Of(sender))},
         {"getLiveRoom", JavaValue::String(Base64Of(room))},
         {"isNetworkReachabilityStatus", JavaValue::Int(2)},
         {"getAudioOutputVol", JavaValue::Float(0.8f)},
@@ -61,12 +71,40 @@ std::vector<std::pair<std::string, JavaValue>> Answers() {
 // The host's calls of the module's listener: (method, arguments).
 using Callback = std::pair<std::string, std::vector<JavaValue>>;
 
+// A gift event as the host pushes it: base64 of its frame (a frame of the same form as the
+// module's own).
+std::string GiftPush() {
+    tamsel::TGiftEvent gift;
+    gift.roomId(3001);
+    gift.quanlity(3);
+    return Base64::Encode(TamselPackConvter::Wrap(gift));
+}
+
 std::vector<Callback> Callbacks() {
     return {{"onConnectStatus", {JavaValue::Int(4)}},
+            {"onCastPush", {JavaValue::String(GiftPush())}},
             {"onUserMuteAudio", {JavaValue::Int(5), JavaValue::Boolean(true)}},
             {"onAppLanguageChanged", {JavaValue::Int(1057)}},
             {"leaveRoom", {}}};
 }
+
+// The network manager's part for the demo: it owns the receiver and the host call channel,
+// and broadcasts each pushed record under its packet number.
+class DemoNetMgr final : public INetMgr {
+public:
+    DemoNetMgr() : receiver_(this), channel_(this) { INetMgr::SetExisting(this); }
+    std::shared_ptr<tamsel::UserBase> GetTemporaryUserBase() override { return nullptr; }
+    void Receive(const std::shared_ptr<tamsel::TarsStruct>& record) override {
+        Common::EventCenter::Broadcast(TamselNetConfig::GetUriByTars(*record), record);
+    }
+    ICallNativeChannel& GetNativeCaller() override { return channel_; }
+    ITamselMessageChannel& GetCSharpRecvier() override { return receiver_; }
+    CallNativeChannel& channel() { return channel_; }
+
+private:
+    TamselMessageChannel receiver_;
+    CallNativeChannel channel_;
+};
 
 // The host app's side: its scripted answers and its way of calling the listener back from a
 // thread of its own (and waiting for that thread).
@@ -142,20 +180,30 @@ const Tamsel::Host::DemoStep kBridge{
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
         dispatcher.Attach();
 
-        // The listener the host calls back on its own threads: each call is posted to the main loop.
+        // The network manager's part: the receiver of the host's callbacks and the host call
+        // channel, which hands the host the receiver's listener.
+        static DemoNetMgr netMgr;
         static std::ostream* out = &ctx.out;
-        static CallNativeChannel channel(nullptr);
-        channel.SetListenerFactory([bridge = host.bridge, &dispatcher] {
-            return bridge->CreateProxy(kListener,
-                                       [&dispatcher](const std::string& method, std::span<const JavaValue> args) {
-                                           const std::string call = Java::CallText(method, args);
-                                           const bool hostThread = !dispatcher.IsMainThread();
-                                           dispatcher.Post([call, hostThread] {
-                                               *out << "main loop: the host called back " << call
-                                                    << (hostThread ? " (from a host thread)" : "") << "\n";
-                                           });
-                                       });
-        });
+        CallNativeChannel& channel = netMgr.channel();
+        // Until the localisation service sets it, the language switch shows what it is given.
+        CallNativeEnvChannel::I18NChangeLang = [](const std::string& lang) {
+            *out << "main loop: the text language switches to " << lang << "\n";
+        };
+        Common::EventCenter::AddListener(
+            GameEventDefine::OnConnectStatusChanged,
+            Common::Delegate<TamselCallInfo::ConnectStatus>([](TamselCallInfo::ConnectStatus s) {
+                *out << "main loop: OnConnectStatusChanged " << static_cast<int>(s) << "\n";
+            }));
+        Common::EventCenter::AddListener(
+            GameEventDefine::OnUserMuteAudio, Common::Delegate<int64_t, bool>([](int64_t uid, bool mute) {
+                *out << "main loop: OnUserMuteAudio " << uid << (mute ? " muted" : " unmuted") << "\n";
+            }));
+        Common::EventCenter::AddListener(tamsel::EPktType::kTGiftEvent,
+                                         Common::Delegate<std::shared_ptr<tamsel::TarsStruct>>(
+                                             [](const std::shared_ptr<tamsel::TarsStruct>& record) {
+                                                 *out << "main loop: pushed " << record->Info()->name << " "
+                                                      << tamsel::tars::ToJson(*record) << "\n";
+                                             }));
 
         channel.RegisterProxy();
         const auto configs = channel.GetSceneConfigs("");
@@ -189,6 +237,12 @@ const Tamsel::Host::DemoStep kBridge{
         UnityLogHelper::Info("BridgeDemo", "this line reaches the host through onUnityLog");
         UnityLogHelper::nativeLogCallback = previous;
 
+        // A long-connection request leaves as a frame; the host pushes a gift event back.
+        tamsel::TSendIMMessageReq message;
+        message.toUid(10002);
+        const auto frame = TamselPackConvter::Wrap(message);
+        ctx.out << "frame of TSendIMMessageReq: " << tamsel::tars::ToHex(frame) << "\n";
+        channel.OnSendWsMessage(frame);
         host.callBack(Callbacks());
         if (host.printRecorded) host.printRecorded(ctx.out);
         ctx.out << "set up: " << dispatcher.PendingCount() << " host callbacks wait for the main loop\n";

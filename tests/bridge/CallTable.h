@@ -14,6 +14,7 @@
 #include "platform/host/Base64.h"
 #include "platform/tars/TarsStruct.h"
 #include "protocol/longconn/PacketTable.h"
+#include "tests/bridge/BridgeFakes.h"
 #include "tests/bridge/ScriptedHost.h"
 
 namespace Tamsel::Testing {
@@ -302,12 +303,9 @@ inline void RunCallTable(ScriptedHost& host) {
         SCOPED_TRACE(row.operation);
         host.Clear();
         if (*row.method) host.Answer(row.method, row.answer);
-        CallNativeChannel channel(nullptr);
+        FakeNetMgr netMgr;  // its host call channel hands the host its receiver's listener
+        CallNativeChannel& channel = netMgr.channel();
         ASSERT_TRUE(channel.hasHost());
-        channel.SetListenerFactory([&host] {
-            return host.bridge()->CreateProxy("com.tamsel.app.unity.AndroidJavaProxyListener",
-                                              [](const std::string&, std::span<const JavaValue>) {});
-        });
         EXPECT_EQ(row.run(channel), row.result);
         EXPECT_EQ(host.Calls(), row.calls);
     }

@@ -8,6 +8,7 @@
 #include "core/log/UnityLogHelper.h"
 #include "platform/engine/Console.h"
 #include "platform/tars/Errors.h"
+#include "tests/bridge/BridgeFakes.h"
 #include "tests/bridge/CallTable.h"
 
 namespace Tamsel {
@@ -174,14 +175,11 @@ TEST_F(Channel, EventParametersAreEmptyTextWhenThereAreNone) {
 }
 
 TEST_F(Channel, TheTemporaryUserRecordAnswersWithoutAskingTheHost) {
-    struct NetMgr : INetMgr {
-        std::shared_ptr<tamsel::UserBase> temporary;
-        std::shared_ptr<tamsel::UserBase> GetTemporaryUserBase() override { return temporary; }
-    } netMgr;
+    Testing::FakeNetMgr netMgr;
     netMgr.temporary = std::make_shared<tamsel::UserBase>();
     netMgr.temporary->uid(42);
     host.Answer("getUserBase", JavaValue::String(""));
-    CallNativeChannel channel(&netMgr);
+    CallNativeChannel& channel = netMgr.channel();
     EXPECT_EQ(channel.GetUserBase(), netMgr.temporary);
     EXPECT_TRUE(host.Calls().empty());
     netMgr.temporary = nullptr;
@@ -189,8 +187,9 @@ TEST_F(Channel, TheTemporaryUserRecordAnswersWithoutAskingTheHost) {
     EXPECT_EQ(host.Calls().size(), 1u);
     // Without a host, the temporary record still answers.
     Java::HostBridge::SetCurrent(nullptr);
-    netMgr.temporary = std::make_shared<tamsel::UserBase>();
-    EXPECT_EQ(CallNativeChannel(&netMgr).GetUserBase(), netMgr.temporary);
+    Testing::FakeNetMgr withoutHost;
+    withoutHost.temporary = std::make_shared<tamsel::UserBase>();
+    EXPECT_EQ(withoutHost.channel().GetUserBase(), withoutHost.temporary);
 }
 
 TEST_F(Channel, HostFailuresReachTheCallerAndNothingIsCached) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/host/InProcessHost.h"
 #include "platform/host/MainThreadDispatcher.h"
+#include "tests/host/PerThreadOrder.h"
 #include "tests/support/FrameSteps.h"
 
 namespace Tamsel::Java {
@@ -97,43 +97,30 @@ TEST(DispatcherEngines, FollowsToTheNextEngineOnceAttachedThere) {
 TEST_F(Dispatcher, HostThreadCallsArriveOnTheMainLoopInPerThreadOrder) {
     constexpr int kThreads = 4;
     constexpr int kCalls = 1000;
-    std::map<int64_t, int64_t> last;  // thread -> last index seen; main thread only
-    int arrived = 0;
-    bool offMain = false;
-    bool outOfOrder = false;
+    Testing::PerThreadOrder order;
     InProcessHost host;
     auto proxy = std::static_pointer_cast<InProcessProxy>(
         host.CreateProxy("com.tamsel.app.unity.AndroidJavaProxyListener",
                          [&](const std::string& method, std::span<const JavaValue> args) {
-                             const int64_t uid = args[0].AsLong();  // on the host's thread: copy, post, return
-                             dispatcher.Post([&, uid] {
-                                 offMain |= !dispatcher.IsMainThread();
-                                 const int64_t thread = uid / 1000000, index = uid % 1000000;
-                                 auto [it, first] = last.emplace(thread, index);
-                                 if (!first) {
-                                     outOfOrder |= index != it->second + 1;
-                                     it->second = index;
-                                 } else {
-                                     outOfOrder |= index != 0;
-                                 }
-                                 ++arrived;
-                             });
+                             const int64_t id = args[0].AsLong();  // on the host's thread: copy, post, return
+                             dispatcher.Post([&order, id] { order.Arrive(id); });
                          }));
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kCalls; ++i) proxy->Invoke("findSelfFocus", {JavaValue::Long(t * 1000000LL + i)});
+            for (int i = 0; i < kCalls; ++i) {
+                proxy->Invoke("findSelfFocus", {JavaValue::Long(Testing::PerThreadOrder::Id(t, i))});
+            }
         });
     }
     // The main loop runs while the host threads are still calling.
     EXPECT_TRUE(Testing::StepUntil(
-        engine, [&] { return arrived == kThreads * kCalls; }, 5000));
+        engine, [&] { return order.arrived == kThreads * kCalls; }, 5000));
     for (auto& t : threads) t.join();
     engine.Step(1.0f / 30);
-    EXPECT_EQ(arrived, kThreads * kCalls);
-    EXPECT_EQ(last.size(), static_cast<size_t>(kThreads));
-    EXPECT_FALSE(offMain);
-    EXPECT_FALSE(outOfOrder);
+    EXPECT_EQ(order.arrived, kThreads * kCalls);
+    EXPECT_EQ(order.next.size(), static_cast<size_t>(kThreads));
+    EXPECT_FALSE(order.wrong);
 }
 
 }  // namespace

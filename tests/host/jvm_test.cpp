@@ -5,7 +5,6 @@
 // whose methods the host calls on its own threads.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "platform/host/InProcessHost.h"
 #include "platform/host/MainThreadDispatcher.h"
 #include "tests/host/JvmTestHost.h"
+#include "tests/host/PerThreadOrder.h"
 #include "tests/support/FrameSteps.h"
 
 namespace Tamsel::Java {
@@ -201,23 +201,17 @@ TEST_F(JvmProxies, AHandlerFailureAndADroppedProxyReachTheHostAsExceptions) {
 // Four host threads call one proxy 1,000 times each; every call arrives on the main loop,
 // each thread's in its order.
 TEST_F(JvmProxies, FourHostThreadsOfCallsArriveOnTheMainLoopInPerThreadOrder) {
-    std::map<int64_t, int64_t> next;
-    int arrived = 0;
-    bool wrong = false;
+    Testing::PerThreadOrder order;
     const auto listener = jvm->CreateProxy(kListener, [&](const std::string& method, std::span<const JavaValue> args) {
-        const int64_t uid = args[0].AsLong();
-        dispatcher.Post([&, uid] {
-            wrong |= !dispatcher.IsMainThread();
-            wrong |= uid % 1000000 != next[uid / 1000000]++;
-            ++arrived;
-        });
+        const int64_t id = args[0].AsLong();
+        dispatcher.Post([&order, id] { order.Arrive(id); });
     });
     driver->CallVoid("flood", listener, 4, 1000);
     EXPECT_TRUE(Testing::StepUntil(
-        engine, [&] { return arrived == 4000; }, 5000));
+        engine, [&] { return order.arrived == 4000; }, 5000));
     EXPECT_EQ(driver->CallString("await"), "");
-    EXPECT_EQ(next.size(), 4u);
-    EXPECT_FALSE(wrong);
+    EXPECT_EQ(order.next.size(), 4u);
+    EXPECT_FALSE(order.wrong);
 }
 
 }  // namespace

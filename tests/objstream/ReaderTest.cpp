@@ -130,6 +130,32 @@ TEST(ObjectStream, EveryRecordKindSurvivesWriterAndReader) {
     EXPECT_EQ(Write(read), bytes);
 }
 
+TEST(ObjectStream, ObjectIdsAtTheEndsOfTheRangeLeaveRoomForLibraryIds) {
+    // Library ids are numbers no object uses, whatever the objects' ids.
+    const Bytes stream = Bytes()
+                             .Header(0x7FFFFFFF)
+                             .U8(12)
+                             .I32(1)
+                             .Text("Lib")
+                             .U8(5)
+                             .I32(0x7FFFFFFF)
+                             .Text("Box")
+                             .I32(1)
+                             .Text("next")
+                             .U8(2)
+                             .I32(1)
+                             .U8(1)
+                             .I32(-0x7FFFFFFF - 1)
+                             .I32(0x7FFFFFFF)
+                             .U8(10)
+                             .End();
+    const Graph graph = Read(stream.data, BoxOptions());
+    const Graph again = Read(Write(graph), BoxOptions());
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again.Root()->classInfo->library, "Lib");
+    EXPECT_TRUE(again.Find(-0x7FFFFFFF - 1));
+}
+
 TEST(ObjectStream, ClassNamesAreReadAsWritten) {
     const auto name = ParseTypeName(
         "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "

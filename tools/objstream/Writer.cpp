@@ -1,6 +1,7 @@
 #include "tools/objstream/Writer.h"
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <map>
 #include <unordered_set>
@@ -16,9 +17,11 @@ constexpr size_t kMaxInlineDepth = 16;
 class StreamWriter {
 public:
     explicit StreamWriter(const Graph& graph) : graph_(graph) {
-        int32_t highest = graph.rootId;
-        for (const Node& node : graph.nodes()) highest = std::max(highest, node.id);
-        nextLibraryId_ = highest < 0 ? 1 : highest + 1;
+        // Library ids are taken from the numbers no object uses (readers that take -n for n
+        // count the negative ones too), so no id means two things.
+        for (const Node& node : graph.nodes()) {
+            takenIds_.insert(node.id == INT32_MIN ? INT32_MAX : (node.id < 0 ? -node.id : node.id));
+        }
     }
 
     std::vector<uint8_t> Run() {
@@ -67,6 +70,7 @@ private:
     int32_t Library(const std::string& name) {
         const auto it = libraries_.find(name);
         if (it != libraries_.end()) return it->second;
+        while (takenIds_.count(nextLibraryId_)) ++nextLibraryId_;
         const int32_t id = nextLibraryId_++;
         libraries_.emplace(name, id);
         U8(static_cast<uint8_t>(RecordType::BinaryLibrary));
@@ -227,6 +231,7 @@ private:
     std::unordered_set<int32_t> queued_;
     std::map<std::string, int32_t> libraries_;
     std::map<const ClassInfo*, int32_t> described_;
+    std::unordered_set<int32_t> takenIds_;
     int32_t nextLibraryId_ = 1;
     size_t depth_ = 0;
 };

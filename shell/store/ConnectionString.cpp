@@ -1,20 +1,18 @@
 #include "shell/store/ConnectionString.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Tamsel {
 namespace {
 
 constexpr std::string_view kHeader = "URI=file:";
 
+// `prefix` in lower case.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char a = text[i];
-        char b = prefix[i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-        if (a != b) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(text.substr(0, prefix.size()), prefix,
+                              [](unsigned char a, char b) { return std::tolower(a) == b; });
 }
 
 ConnectionStringParts Refuse(std::string error) {

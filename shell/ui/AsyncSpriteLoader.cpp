@@ -6,7 +6,7 @@
 
 namespace Tamsel {
 
-void AsyncSpriteLoader::SpritePath(const std::string& path) {
+void AsyncSpriteLoader::set_SpritePath(const std::string& path) {
     if (path == spritePath) return;
     spritePath = path;
     UpdateSprite();

@@ -25,7 +25,7 @@ public:
 
     const std::string& SpritePath() const { return spritePath; }
     // Another path than the current one is stored and loaded at once; the same one does nothing.
-    void SpritePath(const std::string& path);
+    void set_SpritePath(const std::string& path);
 
     // The handle of the current load; none before the first and after an empty path.
     const SpriteHandle& loadHandler() const { return loadHandler_; }

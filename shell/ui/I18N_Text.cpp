@@ -5,7 +5,7 @@
 
 namespace Tamsel {
 
-void I18N_Text::key(const std::string& value) {
+void I18N_Text::set_key(const std::string& value) {
     _key = value;
     Refresh();
 }

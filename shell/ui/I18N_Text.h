@@ -15,7 +15,7 @@ class I18N_Text : public Engine::Component {
 public:
     const std::string& key() const { return _key; }
     // Stores the key and shows its text at once.
-    void key(const std::string& value);
+    void set_key(const std::string& value);
 
     bool hasContentFitter = false;
 

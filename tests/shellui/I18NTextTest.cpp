@@ -47,7 +47,7 @@ TEST_F(I18NTextTest, TextOfTheKeyWithoutFitterStartsNoRoutine) {
     EXPECT_EQ(lookups, 1);
     EXPECT_EQ(engine.runningRoutineCount(), 0);
 
-    label->key("BaseCommon_Quxiao");
+    label->set_key("BaseCommon_Quxiao");
     EXPECT_EQ(object->GetComponent<UI::Text>()->text, "CN:BaseCommon_Quxiao");
     EXPECT_EQ(engine.runningRoutineCount(), 0);
 
@@ -55,7 +55,7 @@ TEST_F(I18NTextTest, TextOfTheKeyWithoutFitterStartsNoRoutine) {
     language = "EN";
     engine.StepFrames(3, 1.0f / 30);
     EXPECT_EQ(object->GetComponent<UI::Text>()->text, "CN:BaseCommon_Quxiao");
-    label->key("BaseCommon_Quxiao");
+    label->set_key("BaseCommon_Quxiao");
     EXPECT_EQ(object->GetComponent<UI::Text>()->text, "EN:BaseCommon_Quxiao");
 }
 
@@ -68,7 +68,7 @@ TEST_F(I18NTextTest, FitterGetsItsRebuildOneFrameAfterEachText) {
     EXPECT_EQ(fitter->layoutRebuilds(), 0);
     engine.Step(1.0f / 30);
     EXPECT_EQ(fitter->layoutRebuilds(), 1);
-    label->key("Room_Title");
+    label->set_key("Room_Title");
     EXPECT_EQ(object->GetComponent<UI::Text>()->text, "CN:Room_Title");
     EXPECT_EQ(fitter->layoutRebuilds(), 1);
     engine.StepFrames(2, 1.0f / 30);
@@ -78,7 +78,7 @@ TEST_F(I18NTextTest, FitterGetsItsRebuildOneFrameAfterEachText) {
 TEST_F(I18NTextTest, KeyIsItsOwnTextUntilLocalisationIsLinked) {
     UiServices::GetStr = nullptr;
     auto object = Label(false);
-    object->AddComponent<I18N_Text>()->key("Common_Queren");
+    object->AddComponent<I18N_Text>()->set_key("Common_Queren");
     EXPECT_EQ(object->GetComponent<UI::Text>()->text, "Common_Queren");
 }
 

@@ -97,16 +97,16 @@ TEST_F(SpriteLoaderTest, SamePathLoadsOnceAndEmptyPathReleasesWithoutANewLoad) {
     auto loader = object->AddComponent<CountingLoader>();
     engine_.Step(1.0f / 30);  // first run: an empty path loads nothing
     EXPECT_EQ(loader->loadHandler(), nullptr);
-    loader->SpritePath(kA);
+    loader->set_SpritePath(kA);
     const auto handle = loader->loadHandler();
-    loader->SpritePath(kA);
+    loader->set_SpritePath(kA);
     EXPECT_EQ(loader->loadHandler(), handle);
     ASSERT_TRUE(StepsUntil([&] { return handle->IsComplete(); }));
     EXPECT_EQ(loader->loads, 1);
     EXPECT_EQ(Shown(), kA);
     EXPECT_EQ(image->uiRect()->size, glm::vec2(10, 20));  // the native size
 
-    loader->SpritePath("");
+    loader->set_SpritePath("");
     EXPECT_EQ(loader->loadHandler(), nullptr);
     EXPECT_TRUE(handle->IsRelease());
     EXPECT_EQ(Shown(), "(none)");  // its load was given back: never drawn again
@@ -117,7 +117,7 @@ TEST_F(SpriteLoaderTest, SamePathLoadsOnceAndEmptyPathReleasesWithoutANewLoad) {
 
 TEST_F(SpriteLoaderTest, PathSetBeforeTheFirstRunIsLoadedAgainThenOnlyOnce) {
     auto loader = object->AddComponent<CountingLoader>();
-    loader->SpritePath(kA);
+    loader->set_SpritePath(kA);
     const auto first = loader->loadHandler();
     ASSERT_NE(first, nullptr);
     engine_.Step(1.0f / 30);  // first run: the path is loaded again
@@ -132,10 +132,10 @@ TEST_F(SpriteLoaderTest, PathSetBeforeTheFirstRunIsLoadedAgainThenOnlyOnce) {
 TEST_F(SpriteLoaderTest, OnlyTheLatestPathIsShownWhateverOrderLoadsComplete) {
     auto loader = object->AddComponent<CountingLoader>();
     engine_.Step(1.0f / 30);
-    loader->SpritePath(kSlow);  // held back
+    loader->set_SpritePath(kSlow);  // held back
     const auto slow = loader->loadHandler();
     Frames(3);
-    loader->SpritePath(kB);
+    loader->set_SpritePath(kB);
     const auto b = loader->loadHandler();
     ASSERT_TRUE(StepsUntil([&] { return b->IsComplete(); }));
     EXPECT_FALSE(slow->IsComplete());  // b overtook it
@@ -149,7 +149,7 @@ TEST_F(SpriteLoaderTest, OnlyTheLatestPathIsShownWhateverOrderLoadsComplete) {
     EXPECT_EQ(ContentCatalog::Instance().trackedCount(), 1u);
 
     // A quick run of changes: only the last one arrives.
-    for (const char* path : {kA, kSlow, kA, kB, kA}) loader->SpritePath(path);
+    for (const char* path : {kA, kSlow, kA, kB, kA}) loader->set_SpritePath(path);
     const auto last = loader->loadHandler();
     EXPECT_EQ(Shown(), "(none)");  // b was given back with the first change
     ASSERT_TRUE(StepsUntil([&] { return last->IsComplete(); }));
@@ -162,9 +162,9 @@ TEST_F(SpriteLoaderTest, OnlyTheLatestPathIsShownWhateverOrderLoadsComplete) {
 TEST_F(SpriteLoaderTest, FailedLoadShowsNothingNewAndCallsNothing) {
     auto loader = object->AddComponent<CountingLoader>();
     engine_.Step(1.0f / 30);
-    loader->SpritePath(kA);
+    loader->set_SpritePath(kA);
     ASSERT_TRUE(StepsUntil([&] { return loader->loadHandler()->IsComplete(); }));
-    loader->SpritePath("Assets/UI/none.png");
+    loader->set_SpritePath("Assets/UI/none.png");
     ASSERT_TRUE(StepsUntil([&] { return loader->loadHandler()->IsComplete(); }));
     EXPECT_EQ(loader->loads, 1);
     EXPECT_EQ(Shown(), "(none)");
@@ -188,7 +188,7 @@ TEST_F(SpriteLoaderTest, NativeSizeOnEachLoadLanguageAddressAndDestroy) {
         SCOPED_TRACE(c.path);
         ResManager::set_Lang(c.lang);
         loader->autoSetNativeSize = c.nativeSize;
-        loader->SpritePath(c.path);
+        loader->set_SpritePath(c.path);
         ASSERT_TRUE(StepsUntil([&] { return loader->loadHandler()->IsComplete(); }));
         EXPECT_EQ(image->uiRect()->size, c.size);
     }
@@ -202,7 +202,7 @@ TEST_F(SpriteLoaderTest, NativeSizeOnEachLoadLanguageAddressAndDestroy) {
 TEST_F(SpriteLoaderTest, SpriteRendererFormShowsAndClears) {
     auto renderer = object->AddComponent<UI::SpriteRenderer>();
     auto loader = object->AddComponent<AsyncSpriteLoader_SpriteRenderer>();
-    loader->SpritePath(kB);
+    loader->set_SpritePath(kB);
     engine_.Step(1.0f / 30);
     ASSERT_TRUE(StepsUntil([&] { return loader->loadHandler()->IsComplete(); }));
     ASSERT_NE(renderer->sprite, nullptr);
@@ -212,7 +212,7 @@ TEST_F(SpriteLoaderTest, SpriteRendererFormShowsAndClears) {
     // A sprite the scripts put there themselves stays when the loader's load is given back.
     auto own = std::make_shared<UI::Sprite>();
     renderer->sprite = own;
-    loader->SpritePath("");
+    loader->set_SpritePath("");
     EXPECT_EQ(renderer->sprite, own);
 }
 

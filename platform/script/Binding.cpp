@@ -49,6 +49,9 @@ int ObjectIndex(lua_State* L) {
             return 1;
         }
     }
+    for (const ClassInfo* c = box ? box->cls : nullptr; c; c = c->base) {
+        if (c->indexFallback) return c->indexFallback(L);
+    }
     lua_pushnil(L);
     return 1;
 }
@@ -61,6 +64,9 @@ int ObjectNewIndex(lua_State* L) {
             lua_remove(L, 2);
             return it->second(L);
         }
+    }
+    for (const ClassInfo* c = box ? box->cls : nullptr; c; c = c->base) {
+        if (c->newIndexFallback) return c->newIndexFallback(L);
     }
     return luaL_error(L, "%s has no writable member '%s'", box ? box->cls->shortName.c_str() : "object", key.c_str());
 }
@@ -196,7 +202,8 @@ const ClassInfo* ObjectClass(lua_State* L, int index) {
 
 const ClassInfo* ClassOfTable(lua_State* L, int index) {
     if (!lua_istable(L, index) || !lua_getmetatable(L, index)) return nullptr;
-    lua_getfield(L, -1, "__native");
+    lua_pushliteral(L, "__native");
+    lua_rawget(L, -2);
     const auto* cls = lua_islightuserdata(L, -1) ? static_cast<const ClassInfo*>(lua_touserdata(L, -1)) : nullptr;
     lua_pop(L, 2);
     return cls;

@@ -45,6 +45,8 @@ struct ClassInfo {
     bool isEngineObject = false;  // derives from the engine's object base: liveness is checked
     MemberMap methods, getters, setters;              // with the object at stack index 1
     MemberMap staticMethods, staticGetters, staticSetters;
+    // Called for a key no member answers: (object, key) and (object, key, value).
+    Member indexFallback, newIndexFallback;
     // Extra operations some subsystems attach to a class (adding it as a component...).
     std::map<std::string, std::function<int(lua_State*)>, std::less<>> operations;
 
@@ -221,6 +223,22 @@ struct Lua<std::vector<T>> {
     static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || lua_istable(L, i); }
 };
 
+// Bytes travel as Lua strings.
+template <>
+struct Lua<std::vector<uint8_t>> {
+    static void Push(lua_State* L, const std::vector<uint8_t>& v) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+    }
+    static std::vector<uint8_t> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return {};
+        if (lua_type(L, i) != LUA_TSTRING) RaiseArgError(L, i, "bytes (a string)");
+        size_t n = 0;
+        const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, i, &n));
+        return std::vector<uint8_t>(s, s + n);
+    }
+    static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || lua_type(L, i) == LUA_TSTRING; }
+};
+
 // The name the scripts and log lines use for a type ("Int32", "Vector3", "UserBase").
 template <class T, class = void>
 struct TypeNameOf {
@@ -247,7 +265,13 @@ struct TypeNameOf<std::shared_ptr<T>> {
 };
 template <class T>
 struct TypeNameOf<std::vector<T>> {
-    static std::string Get() { return "List<" + ScriptTypeName<T>() + ">"; }
+    static std::string Get() {
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            return "Byte[]";
+        } else {
+            return "List<" + ScriptTypeName<T>() + ">";
+        }
+    }
 };
 
 // --- calling C++ from Lua

@@ -231,18 +231,26 @@ void ScriptDomain::OpenSandbox() {
     lua_pop(L, 1);
 }
 
-bool ScriptDomain::LoadAssembly(std::string_view text, const std::string& chunkName, std::string& error) {
+bool ScriptDomain::Compile(std::string_view text, const std::string& chunkName, std::string& error) {
     if (!L_) {
         error = "script state is closed";
         return false;
     }
-    const int status = luaL_loadbufferx(L_, text.data(), text.size(), ("=" + chunkName).c_str(), "t");
+    int status;
+    {
+        CallScope scope(*this);  // compiling is bounded by the memory cap too
+        status = luaL_loadbufferx(L_, text.data(), text.size(), ("=" + chunkName).c_str(), "t");
+    }
     if (status != LUA_OK) {
         error = ErrorText(L_, status, -1, limits_.memoryBytes);
         lua_pop(L_, 1);
         return false;
     }
-    return Call(0, 0, error);
+    return true;
+}
+
+bool ScriptDomain::LoadAssembly(std::string_view text, const std::string& chunkName, std::string& error) {
+    return Compile(text, chunkName, error) && Call(0, 0, error);
 }
 
 bool ScriptDomain::PushPath(std::string_view fullName) const {

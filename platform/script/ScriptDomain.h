@@ -49,6 +49,10 @@ public:
     // error text (and traceback) when it does not compile or its main chunk fails.
     bool LoadAssembly(std::string_view text, const std::string& chunkName, std::string& error);
 
+    // Compiles the text and pushes its main chunk as a function (run it with Call). False with
+    // the error text, nothing pushed, when it does not compile.
+    bool Compile(std::string_view text, const std::string& chunkName, std::string& error);
+
     // Pushes the value at a dotted path of globals ("A.B.C"); pushes nothing and returns false
     // when a step is missing or not a table.
     bool PushPath(std::string_view fullName) const;

@@ -231,10 +231,10 @@ bool ILCompnentSerialiser::FromJson(std::string_view text, std::string& error) {
         error = "not JSON";
         return false;
     }
-    return FromJson(json, error);
+    return FromJsonValue(json, error);
 }
 
-bool ILCompnentSerialiser::FromJson(const nlohmann::json& json, std::string& error) {
+bool ILCompnentSerialiser::FromJsonValue(const nlohmann::json& json, std::string& error) {
     if (!json.is_object()) {
         error = "the serialiser must be a JSON object";
         return false;

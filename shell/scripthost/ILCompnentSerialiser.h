@@ -115,7 +115,7 @@ public:
 
     // Fills the component from its JSON form (see above); on failure nothing changes and
     // `error` says why.
-    bool FromJson(const nlohmann::json& json, std::string& error);
+    bool FromJsonValue(const nlohmann::json& json, std::string& error);
     bool FromJson(std::string_view text, std::string& error);
 
 protected:

@@ -123,11 +123,17 @@ void ILRuntimeMgr::Arrived(int generation) {
 void ILRuntimeMgr::Install(const std::string& image, const std::string& chunkName, bool debug) {
     auto domain = appdomain_;
     std::string error;
-    if (!domain->LoadAssembly(image, chunkName, error)) {
+    // The image is compiled, the registrations made, then its main chunk defines the classes.
+    if (!domain->Compile(image, chunkName, error)) {
         Fail(ScriptLoadStage::Compile, error);
         return;
     }
     ScriptRegistrations::RegisterAll(*this, *domain);
+    if (!domain->Call(0, 0, error)) {
+        LogScriptException(error);
+        Fail(ScriptLoadStage::Init, error);
+        return;
+    }
     if (Invoke(domain, kHotScriptClass, "Init", {}, error) == InvokeResult::Failed) {
         LogScriptException(error);
         Fail(ScriptLoadStage::Init, error);
@@ -232,7 +238,9 @@ void ILRuntimeMgr::Update() {
 
 void ILRuntimeMgr::OnDestroy() {
     if (appdomain_) InvokeStatic(kHotScriptClass, "Destroy");
-    holds_.DropAll();
+    // Nothing can call into the scripts once the host is gone; the state (which may hold the
+    // host itself) goes with it.
+    DropDomain();
 }
 
 }  // namespace Tamsel

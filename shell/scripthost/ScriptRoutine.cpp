@@ -78,9 +78,10 @@ bool Step(const Script::ScriptRef& routine, Engine::WaitCondition& wait) {
 
 Engine::Routine Run(Script::ScriptRef routine) {
     for (;;) {
-        Engine::WaitCondition wait;
-        if (!Step(routine, wait)) co_return;
-        co_await Engine::WaitAwaiter{std::move(wait)};
+        // A named awaiter: GCC 12 destroys a moved-into temporary awaiter twice.
+        Engine::WaitAwaiter awaiter;
+        if (!Step(routine, awaiter.condition)) co_return;
+        co_await awaiter;
     }
 }
 

@@ -290,14 +290,10 @@ void ILCompnentSerialiser::Awake() {
     if (!domain || domain->closed()) return;
     if (!DeserializedMethod) {
         lua_State* L = domain->state();
-        const int top = lua_gettop(L);
-        if (domain->PushPath("Tamsel.HotScripts.GameObjectExtends.DeserializedFromILComSerialiser") && lua_isfunction(L, -1)) {
-            lua_Debug info;
-            lua_pushvalue(L, -1);
-            lua_getinfo(L, ">u", &info);
-            if (info.nparams == 1) DeserializedMethod = Tamsel::Script::ScriptRef(L, -1);
+        if (Tamsel::PushEntryPoint(*domain, "Tamsel.HotScripts.GameObjectExtends", "DeserializedFromILComSerialiser", 1)) {
+            DeserializedMethod = Tamsel::Script::ScriptRef(L, -1);
+            lua_pop(L, 1);
         }
-        lua_settop(L, top);
         if (!DeserializedMethod) return;
     }
     try {

@@ -34,26 +34,8 @@ InvokeResult Invoke(const std::shared_ptr<Script::ScriptDomain>& domain, const s
     if (!domain || domain->closed()) return InvokeResult::Skipped;
     lua_State* L = domain->state();
     const int top = lua_gettop(L);
-    if (!domain->PushPath(className) || !lua_istable(L, -1)) {
-        lua_settop(L, top);
-        return InvokeResult::Skipped;
-    }
-    lua_pushlstring(L, method.data(), method.size());
-    lua_rawget(L, -2);
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, top);
-        return InvokeResult::Skipped;
-    }
-    // Matched by argument count; a method defined with ':' counts self.
-    lua_Debug info;
-    lua_pushvalue(L, -1);
-    lua_getinfo(L, ">u", &info);
     const int count = argument ? 1 : 0;
-    if (info.nparams != count) {
-        lua_settop(L, top);
-        return InvokeResult::Skipped;
-    }
-    lua_remove(L, -2);
+    if (!PushEntryPoint(*domain, className, method, count)) return InvokeResult::Skipped;
     if (argument) lua_pushinteger(L, *argument);
     const bool ok = domain->Call(count, 0, error);
     lua_settop(L, top);
@@ -128,7 +110,7 @@ void ILRuntimeMgr::Install(const std::string& image, const std::string& chunkNam
         Fail(ScriptLoadStage::Compile, error);
         return;
     }
-    ScriptRegistrations::RegisterAll(*this, *domain);
+    ScriptRegistrations::RegisterAll(holds_, *domain);
     if (!domain->Call(0, 0, error)) {
         LogScriptException(error);
         Fail(ScriptLoadStage::Init, error);

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include <lua.hpp>
+
 #include "core/cipher/ArgumentException.h"
 #include "core/cipher/TEA.h"
 
@@ -59,6 +61,40 @@ std::optional<std::string> OpenAssembly(std::string_view stored, std::string_vie
         }
     }
     return std::string(plain.begin(), plain.end());
+}
+
+bool PushEntryPoint(Script::ScriptDomain& domain, const std::string& className, const std::string& method,
+                    int argumentCount) {
+    if (domain.closed()) return false;
+    lua_State* L = domain.state();
+    const int top = lua_gettop(L);
+    if (!domain.PushPath(className) || !lua_istable(L, -1)) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_pushlstring(L, method.data(), method.size());
+    lua_rawget(L, -2);
+    lua_Debug info;
+    if (lua_isfunction(L, -1)) {
+        lua_pushvalue(L, -1);
+        lua_getinfo(L, ">u", &info);
+    }
+    if (!lua_isfunction(L, -1) || info.nparams != argumentCount) {
+        lua_settop(L, top);
+        return false;
+    }
+    lua_remove(L, -2);
+    return true;
+}
+
+const std::vector<EntryPoint>& EntryPoints() {
+    static const std::vector<EntryPoint> entries = {
+        {"Tamsel.HotScripts.HotScript", "Init", 0},        {"Tamsel.HotScripts.Main", "Init", 0},
+        {"Tamsel.HotScripts.HotScript", "Update", 0},      {"Tamsel.HotScripts.HotScript", "EnterModule", 1},
+        {"Tamsel.HotScripts.HotScript", "ExitModule", 1},  {"Tamsel.HotScripts.HotScript", "EnableModule", 1},
+        {"Tamsel.HotScripts.HotScript", "DisableModule", 1}, {"Tamsel.HotScripts.HotScript", "Destroy", 0},
+        {"Tamsel.HotScripts.GameObjectExtends", "DeserializedFromILComSerialiser", 1}};
+    return entries;
 }
 
 }  // namespace Tamsel

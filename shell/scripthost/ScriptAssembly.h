@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/script/Ed25519.h"
+#include "platform/script/ScriptDomain.h"
 
 namespace Tamsel {
 
@@ -30,5 +31,19 @@ std::optional<std::string> OpenAssembly(std::string_view stored, std::string_vie
                                         const std::optional<Script::Ed25519Key>& publicKey,
                                         const std::optional<std::string>& signature, ScriptLoadStage& failedStage,
                                         std::string& reason);
+
+// Pushes the static method `method` of the class at the full name `className` when it takes
+// `argumentCount` arguments (a method defined with ':' counts self); false, nothing pushed,
+// when the class or method is not there.
+bool PushEntryPoint(Script::ScriptDomain& domain, const std::string& className, const std::string& method,
+                    int argumentCount);
+
+struct EntryPoint {
+    const char* className;
+    const char* method;
+    int argumentCount;
+};
+// The entry points the module calls, in the order of the entry contract.
+const std::vector<EntryPoint>& EntryPoints();
 
 }  // namespace Tamsel

@@ -35,9 +35,9 @@ void ScriptRegistrations::AddExtension(std::string name, Extension extension) {
     Extensions().emplace_back(std::move(name), std::move(extension));
 }
 
-void ScriptRegistrations::RegisterAll(ILRuntimeMgr& host, Script::ScriptDomain& domain) {
+void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& domain) {
     lua_State* L = domain.state();
-    lua_pushlightuserdata(L, &host.holds());
+    lua_pushlightuserdata(L, &holds);
     lua_setfield(L, LUA_REGISTRYINDEX, "tamsel.holds");
     // Inside one protected call, so a failure of any step is an error of the load, not a panic.
     lua_pushcfunction(L, [](lua_State* S) -> int {

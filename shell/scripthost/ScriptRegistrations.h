@@ -23,7 +23,7 @@ class ILRuntimeMgr;
 
 class ScriptRegistrations {
 public:
-    static void RegisterAll(ILRuntimeMgr& host, Script::ScriptDomain& domain);
+    static void RegisterAll(ScriptHolds& holds, Script::ScriptDomain& domain);
 
     // A later part of the module adds its bindings (localisation, requests, scenes, the
     // application manager ...). It runs in every new state after the host API; what it gives

@@ -76,7 +76,15 @@ bool Step(const Script::ScriptRef& routine, Engine::WaitCondition& wait) {
     return true;
 }
 
-Engine::Routine Run(Script::ScriptRef routine) {
+// Clang 14 cannot emit coverage instrumentation for this coroutine in the fuzz build ("Cannot
+// represent a difference across sections"); it needs none.
+#if defined(__clang__)
+#define TAMSEL_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define TAMSEL_NO_COVERAGE
+#endif
+
+TAMSEL_NO_COVERAGE Engine::Routine Run(Script::ScriptRef routine) {
     for (;;) {
         // A named awaiter: GCC 12 destroys a moved-into temporary awaiter twice.
         Engine::WaitAwaiter awaiter;

@@ -190,7 +190,8 @@ void ILRuntimeMgr::DropDomain() {
 
 bool ILRuntimeMgr::InvokeStatic(const std::string& className, const std::string& method, std::optional<int> argument) {
     std::string error;
-    const InvokeResult result = Invoke(appdomain_, className, method, argument, error);
+    const auto domain = appdomain_;  // held for the call, whatever the scripts do meanwhile
+    const InvokeResult result = Invoke(domain, className, method, argument, error);
     if (result == InvokeResult::Failed) LogScriptException(error);
     return result == InvokeResult::Called;
 }

@@ -71,6 +71,9 @@ TEST_F(LoadTest, EachStageReportsItsFailure) {
             Publish(c.image);
         }
         EXPECT_EQ(LoadAndWait(), c.loads) << host->loadError();
+        Frames(1);
+        // The text asset is given back on every path, a failed decipher included.
+        EXPECT_EQ(Catalog::ContentCatalog::Instance().trackedCount(), 0u);
         EXPECT_EQ(host->failedStage(), c.stage);
         EXPECT_NE(host->loadError().find(c.reason), std::string::npos) << host->loadError();
         if (!c.loads) {

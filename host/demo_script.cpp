@@ -29,42 +29,45 @@ void WatchLoad(std::ostream& out) {
                 << (host->IsHotScriptResourceInit ? "yes" : "no") << "\n";
             host->LoadModule(5);
         } else {
-            out << "script: load failed at " << Tamsel::ScriptLoadStageName(host->failedStage()) << ": " << host->loadError()
-                << "\n";
+            out << "script: load failed at " << Tamsel::ScriptLoadStageName(host->failedStage()) << ": "
+                << host->loadError() << "\n";
         }
         Engine::Engine::Current().RemoveFrameHook(*hook);
     });
 }
 
-const Tamsel::Host::DemoStep kScript{"script host", 80, [](Tamsel::Host::DemoContext& ctx) {
-    const std::string scripts = TAMSEL_DEMO_SCRIPTS_DIR;
-    std::ifstream pub(scripts + "/signing.pub");
-    const std::string text((std::istreambuf_iterator<char>(pub)), std::istreambuf_iterator<char>());
-    const auto key = Tamsel::Script::ParseKeyHex(text);
-    if (!key) {
-        ctx.out << "script: no demo public key in " << scripts << "/signing.pub\n";
-        return;
-    }
-    ILRuntimeMgr::Settings().publicKey = key;
-    Tamsel::Catalog::ContentBuildOptions options;
-    options.locatorId = "scripts";
-    options.catalogName = "scripts";
-    const auto built = Tamsel::Catalog::BuildContent(scripts + "/content", ctx.contentDir + "/script-content", options);
-    if (!built.ok) {
-        ctx.out << "script: content build failed: " << built.error << "\n";
-        return;
-    }
-    std::ostream& out = ctx.out;
-    Tamsel::Catalog::ContentCatalog::Instance().LoadContentCatalogAsync(built.catalogPath)->AddCompleted(
-        [&out](Tamsel::Catalog::AsyncOperationBase& op) {
-            if (op.Status() != Tamsel::Catalog::AsyncOperationStatus::Succeeded) {
-                out << "script: catalog failed: " << op.OperationException() << "\n";
-                return;
-            }
-            out << "script: catalog registered; loading \"HotScriptDll\" with its signature\n";
-            ILRuntimeMgr::Instance()->Load();
-            WatchLoad(out);
-        });
-}};
+const Tamsel::Host::DemoStep kScript{
+    "script host", 80, [](Tamsel::Host::DemoContext& ctx) {
+        const std::string scripts = TAMSEL_DEMO_SCRIPTS_DIR;
+        std::ifstream pub(scripts + "/signing.pub");
+        const std::string text((std::istreambuf_iterator<char>(pub)), std::istreambuf_iterator<char>());
+        const auto key = Tamsel::Script::ParseKeyHex(text);
+        if (!key) {
+            ctx.out << "script: no demo public key in " << scripts << "/signing.pub\n";
+            return;
+        }
+        ILRuntimeMgr::Settings().publicKey = key;
+        Tamsel::Catalog::ContentBuildOptions options;
+        options.locatorId = "scripts";
+        options.catalogName = "scripts";
+        const auto built =
+            Tamsel::Catalog::BuildContent(scripts + "/content", ctx.contentDir + "/script-content", options);
+        if (!built.ok) {
+            ctx.out << "script: content build failed: " << built.error << "\n";
+            return;
+        }
+        std::ostream& out = ctx.out;
+        Tamsel::Catalog::ContentCatalog::Instance()
+            .LoadContentCatalogAsync(built.catalogPath)
+            ->AddCompleted([&out](Tamsel::Catalog::AsyncOperationBase& op) {
+                if (op.Status() != Tamsel::Catalog::AsyncOperationStatus::Succeeded) {
+                    out << "script: catalog failed: " << op.OperationException() << "\n";
+                    return;
+                }
+                out << "script: catalog registered; loading \"HotScriptDll\" with its signature\n";
+                ILRuntimeMgr::Instance()->Load();
+                WatchLoad(out);
+            });
+    }};
 
 }  // namespace

@@ -140,9 +140,8 @@ int StaticNewIndex(lua_State* L) {
 
 void PushObjectMeta(lua_State* L) {
     if (luaL_newmetatable(L, kObjectMeta)) {
-        static const luaL_Reg kMeta[] = {{"__index", ObjectIndex},   {"__newindex", ObjectNewIndex},
-                                         {"__gc", ObjectGc},         {"__eq", ObjectEq},
-                                         {"__tostring", ObjectToString}, {nullptr, nullptr}};
+        static const luaL_Reg kMeta[] = {{"__index", ObjectIndex}, {"__newindex", ObjectNewIndex}, {"__gc", ObjectGc},
+                                         {"__eq", ObjectEq},       {"__tostring", ObjectToString}, {nullptr, nullptr}};
         luaL_setfuncs(L, kMeta, 0);
         lua_pushliteral(L, "tamsel object");
         lua_setfield(L, -2, "__metatable");
@@ -159,7 +158,9 @@ bool ClassInfo::IsA(const ClassInfo& other) const {
 }
 
 namespace Detail {
-void RegisterDynamicClass(const std::type_info& type, ClassInfo* info) { DynamicClasses()[std::type_index(type)] = info; }
+void RegisterDynamicClass(const std::type_info& type, ClassInfo* info) {
+    DynamicClasses()[std::type_index(type)] = info;
+}
 const ClassInfo* FindDynamicClass(const std::type_info& type) {
     auto it = DynamicClasses().find(std::type_index(type));
     return it == DynamicClasses().end() ? nullptr : it->second;

@@ -42,8 +42,8 @@ struct ClassInfo {
     std::string shortName;  // "GameObjectProxy"
     const ClassInfo* base = nullptr;
     std::shared_ptr<void> (*toBase)(const std::shared_ptr<void>&) = nullptr;
-    bool isEngineObject = false;  // derives from the engine's object base: liveness is checked
-    MemberMap methods, getters, setters;              // with the object at stack index 1
+    bool isEngineObject = false;          // derives from the engine's object base: liveness is checked
+    MemberMap methods, getters, setters;  // with the object at stack index 1
     MemberMap staticMethods, staticGetters, staticSetters;
     // Called for a key no member answers: (object, key) and (object, key, value).
     Member indexFallback, newIndexFallback;
@@ -250,14 +250,22 @@ struct TypeNameOf {
 template <class T>
 std::string ScriptTypeName() {
     using D = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<D, bool>) return "Boolean";
-    else if constexpr (std::is_same_v<D, int32_t>) return "Int32";
-    else if constexpr (std::is_same_v<D, int64_t>) return "Int64";
-    else if constexpr (std::is_same_v<D, float>) return "Single";
-    else if constexpr (std::is_same_v<D, double>) return "Double";
-    else if constexpr (std::is_same_v<D, std::string>) return "String";
-    else if constexpr (std::is_same_v<D, ScriptObject>) return "ScriptObject";
-    else return TypeNameOf<D>::Get();
+    if constexpr (std::is_same_v<D, bool>)
+        return "Boolean";
+    else if constexpr (std::is_same_v<D, int32_t>)
+        return "Int32";
+    else if constexpr (std::is_same_v<D, int64_t>)
+        return "Int64";
+    else if constexpr (std::is_same_v<D, float>)
+        return "Single";
+    else if constexpr (std::is_same_v<D, double>)
+        return "Double";
+    else if constexpr (std::is_same_v<D, std::string>)
+        return "String";
+    else if constexpr (std::is_same_v<D, ScriptObject>)
+        return "ScriptObject";
+    else
+        return TypeNameOf<D>::Get();
 }
 template <class T>
 struct TypeNameOf<std::shared_ptr<T>> {
@@ -387,19 +395,22 @@ public:
     // A data member read and written by the scripts.
     template <class M, class C>
     ClassBuilder& Field(const char* name, M C::*member) {
-        info_.getters[name] = Detail::MemberCall<T, std::function<M(T&)>>::Make([member](T& s) -> M { return s.*member; });
-        info_.setters[name] = Detail::MemberCall<T, std::function<void(T&, M)>>::Make(
-            [member](T& s, M v) { s.*member = std::move(v); });
+        info_.getters[name] =
+            Detail::MemberCall<T, std::function<M(T&)>>::Make([member](T& s) -> M { return s.*member; });
+        info_.setters[name] =
+            Detail::MemberCall<T, std::function<void(T&, M)>>::Make([member](T& s, M v) { s.*member = std::move(v); });
         return *this;
     }
     // A read-only property: a data member, or a callable taking T&.
     template <class M, class C>
     ClassBuilder& Getter(const char* name, M C::*member) {
         if constexpr (std::is_member_function_pointer_v<M C::*>) {
-            info_.getters[name] = Detail::MemberCall<T, std::function<std::remove_cvref_t<std::invoke_result_t<M C::*, T&>>(T&)>>::Make(
-                [member](T& s) { return (s.*member)(); });
+            info_.getters[name] =
+                Detail::MemberCall<T, std::function<std::remove_cvref_t<std::invoke_result_t<M C::*, T&>>(T&)>>::Make(
+                    [member](T& s) { return (s.*member)(); });
         } else {
-            info_.getters[name] = Detail::MemberCall<T, std::function<M(T&)>>::Make([member](T& s) -> M { return s.*member; });
+            info_.getters[name] =
+                Detail::MemberCall<T, std::function<M(T&)>>::Make([member](T& s) -> M { return s.*member; });
         }
         return *this;
     }

@@ -54,11 +54,12 @@ template <class F>
 struct SignatureName;
 template <class... A>
 struct SignatureName<void(A...)> {
-    static std::string Get() { return sizeof...(A) == 0 ? std::string("Action") : "Action<" + Detail::TypeList<A...>() + ">"; }
+    static std::string Get() {
+        return sizeof...(A) == 0 ? std::string("Action") : "Action<" + Detail::TypeList<A...>() + ">";
+    }
 };
 template <class R, class... A>
-    requires(!std::is_void_v<R>)
-struct SignatureName<R(A...)> {
+requires(!std::is_void_v<R>) struct SignatureName<R(A...)> {
     static std::string Get() { return "Func<" + Detail::TypeList<A..., R>() + ">"; }
 };
 
@@ -128,7 +129,8 @@ R CallScript(const ScriptRef& fn, const std::string& signature, const A&... args
     fn.Push();
     (Lua<std::remove_cvref_t<A>>::Push(L, args), ...);
     std::string error;
-    if (!domain->Call(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : LUA_MULTRET, error)) throw ScriptError(error);
+    if (!domain->Call(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : LUA_MULTRET, error))
+        throw ScriptError(error);
     if constexpr (!std::is_void_v<R>) return Detail::TakeResult<R>(L, base, signature);
 }
 
@@ -144,8 +146,8 @@ Target MakeCallback(lua_State* L, int index) {
     if (!ReadCallback(L, index, expected, fn, actual)) RaiseArgError(L, index, "a function (" + expected.name + ")");
     const void* identity = fn.identity();
     if (actual != &expected) {
-        std::string message = "Unable to cast a callback of " + actual->name + " to " + ConversionTargetName(typeid(Target)) +
-                              " (made from " + expected.name + ")";
+        std::string message = "Unable to cast a callback of " + actual->name + " to " +
+                              ConversionTargetName(typeid(Target)) + " (made from " + expected.name + ")";
         auto fail = [message](A...) -> R { throw InvalidCastError(message); };
         if constexpr (std::is_constructible_v<Target, decltype(fail), const void*, std::string>) {
             return Target(fail, identity, "script callback");
@@ -168,7 +170,9 @@ template <class R, class... A>
 struct Lua<std::function<R(A...)>> {
     using Target = std::function<R(A...)>;
     static Target Get(lua_State* L, int i) { return Detail::MakeCallback<Target, R, std::remove_cvref_t<A>...>(L, i); }
-    static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || lua_isfunction(L, i) || luaL_testudata(L, i, "Delegate"); }
+    static bool Is(lua_State* L, int i) {
+        return lua_isnil(L, i) || lua_isfunction(L, i) || luaL_testudata(L, i, "Delegate");
+    }
     static void Push(lua_State* L, const Target& fn) {
         // A module callback handed to the scripts is callable as a plain function.
         if (!fn) {
@@ -194,8 +198,12 @@ struct Lua<std::function<R(A...)>> {
 template <class... A>
 struct Lua<Common::Delegate<A...>> {
     using Target = Common::Delegate<A...>;
-    static Target Get(lua_State* L, int i) { return Detail::MakeCallback<Target, void, std::remove_cvref_t<A>...>(L, i); }
-    static bool Is(lua_State* L, int i) { return lua_isnil(L, i) || lua_isfunction(L, i) || luaL_testudata(L, i, "Delegate"); }
+    static Target Get(lua_State* L, int i) {
+        return Detail::MakeCallback<Target, void, std::remove_cvref_t<A>...>(L, i);
+    }
+    static bool Is(lua_State* L, int i) {
+        return lua_isnil(L, i) || lua_isfunction(L, i) || luaL_testudata(L, i, "Delegate");
+    }
     static void Push(lua_State* L, const Target& fn) {
         Lua<std::function<void(A...)>>::Push(L, fn ? std::function<void(A...)>([fn](A... a) { fn(a...); }) : nullptr);
     }

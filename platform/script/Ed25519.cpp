@@ -1,8 +1,8 @@
 #include "platform/script/Ed25519.h"
 
-#include <cctype>
 #include <nettle/eddsa.h>
 #include <sys/random.h>
+#include <cctype>
 
 namespace Tamsel::Script {
 

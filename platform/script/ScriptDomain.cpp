@@ -192,9 +192,9 @@ int ScriptDomain::Print(lua_State* L) {
 
 void ScriptDomain::OpenSandbox() {
     lua_State* L = L_;
-    static const luaL_Reg kLibraries[] = {{LUA_GNAME, luaopen_base},         {LUA_STRLIBNAME, luaopen_string},
-                                          {LUA_TABLIBNAME, luaopen_table},   {LUA_MATHLIBNAME, luaopen_math},
-                                          {LUA_UTF8LIBNAME, luaopen_utf8},   {LUA_COLIBNAME, luaopen_coroutine}};
+    static const luaL_Reg kLibraries[] = {{LUA_GNAME, luaopen_base},       {LUA_STRLIBNAME, luaopen_string},
+                                          {LUA_TABLIBNAME, luaopen_table}, {LUA_MATHLIBNAME, luaopen_math},
+                                          {LUA_UTF8LIBNAME, luaopen_utf8}, {LUA_COLIBNAME, luaopen_coroutine}};
     for (const auto& library : kLibraries) {
         luaL_requiref(L, library.name, library.func, 1);
         lua_pop(L, 1);
@@ -259,7 +259,8 @@ bool ScriptDomain::PushPath(std::string_view fullName) const {
     size_t start = 0;
     while (true) {
         const size_t dot = fullName.find('.', start);
-        const std::string_view part = fullName.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view part =
+            fullName.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (!lua_istable(L_, -1) || part.empty()) {
             lua_pop(L_, 1);
             return false;

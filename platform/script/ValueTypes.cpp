@@ -231,9 +231,12 @@ template <int N>
 void RegisterVector(lua_State* L) {
     // The class table with its functions and constants.
     PushNamespace(L, VecName<N>());
-    static const luaL_Reg kFunctions[] = {{"new", VecNew<N>},          {"Dot", VecDot<N>},
-                                          {"Distance", VecDistance<N>}, {"Lerp", VecLerp<N>},
-                                          {"Normalize", VecNormalize<N>}, {"Magnitude", VecMagnitude<N>},
+    static const luaL_Reg kFunctions[] = {{"new", VecNew<N>},
+                                          {"Dot", VecDot<N>},
+                                          {"Distance", VecDistance<N>},
+                                          {"Lerp", VecLerp<N>},
+                                          {"Normalize", VecNormalize<N>},
+                                          {"Magnitude", VecMagnitude<N>},
                                           {nullptr, nullptr}};
     luaL_setfuncs(L, kFunctions, 0);
     if constexpr (N == 3) {
@@ -248,10 +251,10 @@ void RegisterVector(lua_State* L) {
     lua_setmetatable(L, -2);
 
     luaL_newmetatable(L, VecName<N>());
-    static const luaL_Reg kMeta[] = {{"__add", VecAdd<N>},         {"__sub", VecSub<N>},     {"__mul", VecMul<N>},
-                                     {"__div", VecDiv<N>},         {"__unm", VecUnm<N>},     {"__eq", VecEq<N>},
-                                     {"__tostring", VecToString<N>}, {"__index", VecIndex<N>}, {"__newindex", VecNewIndex<N>},
-                                     {nullptr, nullptr}};
+    static const luaL_Reg kMeta[] = {
+        {"__add", VecAdd<N>},           {"__sub", VecSub<N>}, {"__mul", VecMul<N>},           {"__div", VecDiv<N>},
+        {"__unm", VecUnm<N>},           {"__eq", VecEq<N>},   {"__tostring", VecToString<N>}, {"__index", VecIndex<N>},
+        {"__newindex", VecNewIndex<N>}, {nullptr, nullptr}};
     luaL_setfuncs(L, kMeta, 0);
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, "class");
@@ -262,7 +265,8 @@ void RegisterVector(lua_State* L) {
 
 glm::quat QuatFromArgs(lua_State* L, int first) {
     if (lua_isnoneornil(L, first)) return glm::quat(1, 0, 0, 0);
-    return glm::quat(CheckFloat(L, first + 3), CheckFloat(L, first), CheckFloat(L, first + 1), CheckFloat(L, first + 2));
+    return glm::quat(CheckFloat(L, first + 3), CheckFloat(L, first), CheckFloat(L, first + 1),
+                     CheckFloat(L, first + 2));
 }
 int QuatNew(lua_State* L) {
     PushQuat(L, QuatFromArgs(L, 1));
@@ -368,8 +372,8 @@ int QuatClassIndex(lua_State* L) {
 
 void RegisterQuaternion(lua_State* L) {
     PushNamespace(L, "Quaternion");
-    static const luaL_Reg kFunctions[] = {{"new", QuatNew},     {"Euler", QuatEuler},     {"AngleAxis", QuatAngleAxis},
-                                          {"Dot", QuatDotFn},   {"Angle", QuatAngle},     {"Slerp", QuatSlerp},
+    static const luaL_Reg kFunctions[] = {{"new", QuatNew},         {"Euler", QuatEuler}, {"AngleAxis", QuatAngleAxis},
+                                          {"Dot", QuatDotFn},       {"Angle", QuatAngle}, {"Slerp", QuatSlerp},
                                           {"Inverse", QuatInverse}, {nullptr, nullptr}};
     luaL_setfuncs(L, kFunctions, 0);
     lua_createtable(L, 0, 2);
@@ -380,8 +384,9 @@ void RegisterQuaternion(lua_State* L) {
     lua_setmetatable(L, -2);
 
     luaL_newmetatable(L, "Quaternion");
-    static const luaL_Reg kMeta[] = {{"__mul", QuatMul},      {"__eq", QuatEq},          {"__tostring", QuatToString},
-                                     {"__index", QuatIndex},  {"__newindex", QuatNewIndex}, {nullptr, nullptr}};
+    static const luaL_Reg kMeta[] = {{"__mul", QuatMul},           {"__eq", QuatEq},
+                                     {"__tostring", QuatToString}, {"__index", QuatIndex},
+                                     {"__newindex", QuatNewIndex}, {nullptr, nullptr}};
     luaL_setfuncs(L, kMeta, 0);
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, "class");

@@ -10,9 +10,9 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "core/timer/TimerV2.h"
-#include "protocol/Registry.h"
 #include "platform/script/Callbacks.h"
 #include "platform/tars/TarsStruct.h"
+#include "protocol/Registry.h"
 #include "protocol/avatar/SavedAvatars.h"
 #include "protocol/commerce/Goods.h"
 #include "protocol/rooms/LiveRooms.h"
@@ -73,7 +73,8 @@ int AddListener(lua_State* L, bool pre) {
     for (const auto& held : holds.listeners) {
         // The same function again moves it to the end, as the event centre does.
         if (held.pre == pre && held.eventId == eventId && held.function == fn.identity()) {
-            pre ? EventCenter::AddPreListener(eventId, held.listener) : EventCenter::AddListener(eventId, held.listener);
+            pre ? EventCenter::AddPreListener(eventId, held.listener)
+                : EventCenter::AddListener(eventId, held.listener);
             return 0;
         }
     }
@@ -81,7 +82,8 @@ int AddListener(lua_State* L, bool pre) {
     auto& dispatcher = pre ? EventCenter::PreOnDispatcher() : EventCenter::OnDispatcher();
     dispatcher.OnEvent(eventId, listener);
     // Only a listener the event centre took is held (one of another type is refused).
-    if (const auto* list = dispatcher.Find(eventId); list && !list->empty() &&
+    if (const auto* list = dispatcher.Find(eventId);
+        list && !list->empty() &&
         std::find(list->listeners->begin(), list->listeners->end(), listener) != list->listeners->end()) {
         holds.listeners.push_back({pre, eventId, fn.identity(), listener});
     }
@@ -192,7 +194,8 @@ int LoadAssetAsync(lua_State* L) {
 // --- records by name
 
 std::shared_ptr<tamsel::TarsStruct> RecordAt(lua_State* L, int index) {
-    auto record = std::static_pointer_cast<tamsel::TarsStruct>(Script::ToObject(L, index, Script::ClassOf<tamsel::TarsStruct>()));
+    auto record =
+        std::static_pointer_cast<tamsel::TarsStruct>(Script::ToObject(L, index, Script::ClassOf<tamsel::TarsStruct>()));
     if (!record) Script::RaiseArgError(L, index, "a record");
     return record;
 }
@@ -247,7 +250,9 @@ void BindRecord(lua_State* L) {
 
 void BindRecords(lua_State* L) {
     ClassBuilder<tamsel::TarsStruct> record(L, "Records.Record");
-    record.Method("GetTypeName", [](tamsel::TarsStruct& r) { return std::string(r.Info() ? r.Info()->name : "TarsStruct"); })
+    record
+        .Method("GetTypeName",
+                [](tamsel::TarsStruct& r) { return std::string(r.Info() ? r.Info()->name : "TarsStruct"); })
         .Method("ToString", [](tamsel::TarsStruct& r) { return tamsel::tars::DisplayText(r); });
     Script::ClassOf<tamsel::TarsStruct>().indexFallback = RecordIndex;
     Script::ClassOf<tamsel::TarsStruct>().newIndexFallback = RecordNewIndex;
@@ -352,13 +357,12 @@ void RegisterHostApi(lua_State* L) {
         .Raw("GetComponent", HostGetComponent);
 
     Script::PushNamespace(L, "Tamsel.EventCenter");
-    static const luaL_Reg kEvents[] = {
-        {"AddListener", [](lua_State* S) { return AddListener(S, false); }},
-        {"AddPreListener", [](lua_State* S) { return AddListener(S, true); }},
-        {"RemoveListener", [](lua_State* S) { return RemoveListener(S, false); }},
-        {"RemovePreListener", [](lua_State* S) { return RemoveListener(S, true); }},
-        {"Broadcast", Broadcast},
-        {nullptr, nullptr}};
+    static const luaL_Reg kEvents[] = {{"AddListener", [](lua_State* S) { return AddListener(S, false); }},
+                                       {"AddPreListener", [](lua_State* S) { return AddListener(S, true); }},
+                                       {"RemoveListener", [](lua_State* S) { return RemoveListener(S, false); }},
+                                       {"RemovePreListener", [](lua_State* S) { return RemoveListener(S, true); }},
+                                       {"Broadcast", Broadcast},
+                                       {nullptr, nullptr}};
     luaL_setfuncs(L, kEvents, 0);
     lua_pop(L, 1);
 
@@ -371,19 +375,19 @@ void RegisterHostApi(lua_State* L) {
         .Getter("State", [](Timer& t) { return static_cast<int>(t.State()); });
 
     Script::PushNamespace(L, "Tamsel.UnityLogHelper");
-    static const luaL_Reg kLog[] = {
-        {"Info", Log<&UnityLogHelper::Info, &UnityLogHelper::Info>},
-        {"Warn", Log<&UnityLogHelper::Warn, &UnityLogHelper::Warn>},
-        {"Error", Log<&UnityLogHelper::Error, &UnityLogHelper::Error>},
-        {"Debug", Log<&DebugOne, &UnityLogHelper::Debug>},
-        {nullptr, nullptr}};
+    static const luaL_Reg kLog[] = {{"Info", Log<&UnityLogHelper::Info, &UnityLogHelper::Info>},
+                                    {"Warn", Log<&UnityLogHelper::Warn, &UnityLogHelper::Warn>},
+                                    {"Error", Log<&UnityLogHelper::Error, &UnityLogHelper::Error>},
+                                    {"Debug", Log<&DebugOne, &UnityLogHelper::Debug>},
+                                    {nullptr, nullptr}};
     luaL_setfuncs(L, kLog, 0);
     lua_pop(L, 1);
 
     ClassBuilder<Catalog::TextAsset>(L, "Engine.TextAsset")
         .Getter("name", [](Catalog::TextAsset& t) { return t.name(); })
         .Getter("text", [](Catalog::TextAsset& t) { return t.text(); })
-        .Getter("bytes", [](Catalog::TextAsset& t) { return std::vector<uint8_t>(t.bytes().begin(), t.bytes().end()); });
+        .Getter("bytes",
+                [](Catalog::TextAsset& t) { return std::vector<uint8_t>(t.bytes().begin(), t.bytes().end()); });
     ClassBuilder<Catalog::Texture2D>(L, "Engine.Texture2D")
         .Getter("name", [](Catalog::Texture2D& t) { return t.name(); })
         .Getter("width", [](Catalog::Texture2D& t) { return t.width(); })
@@ -402,7 +406,8 @@ void RegisterHostApi(lua_State* L) {
                        const std::string address = Lua<std::string>::Get(S, 1);
                        auto success = Lua<std::function<void(std::shared_ptr<Engine::GameObject>)>>::Get(S, 2);
                        auto fail = Lua<std::function<void()>>::Get(S, 3);
-                       Script::PushShared(S, Common::ResManager::Instance().LoadInstanceObjAsync(address, success, fail));
+                       Script::PushShared(S,
+                                          Common::ResManager::Instance().LoadInstanceObjAsync(address, success, fail));
                        return 1;
                    })
         .Static("IsAssetExist", [](std::string key) { return Common::ResManager::Instance().IsAssetExist(key); });

@@ -78,11 +78,13 @@ int AddComponent(lua_State* L) {
     auto object = SceneObject(L, "AddComponent");
     if (const Script::ClassInfo* native = Script::ClassOfTable(L, 2)) {
         auto it = native->operations.find(std::string_view("AddComponent"));
-        if (it == native->operations.end()) return luaL_error(L, "%s is not a component type", native->fullName.c_str());
+        if (it == native->operations.end())
+            return luaL_error(L, "%s is not a component type", native->fullName.c_str());
         return it->second(L);
     }
     luaL_checktype(L, 2, LUA_TTABLE);
-    if (!IsScriptComponentClass(L, 2)) return luaL_error(L, "AddComponent: the class does not derive from Engine.ScriptBehaviour");
+    if (!IsScriptComponentClass(L, 2))
+        return luaL_error(L, "AddComponent: the class does not derive from Engine.ScriptBehaviour");
     lua_pushliteral(L, "__gc");
     if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
     lua_pop(L, 1);
@@ -102,7 +104,8 @@ int GetComponent(lua_State* L) {
     auto object = SceneObject(L, "GetComponent");
     if (const Script::ClassInfo* native = Script::ClassOfTable(L, 2)) {
         auto it = native->operations.find(std::string_view("GetComponent"));
-        if (it == native->operations.end()) return luaL_error(L, "%s is not a component type", native->fullName.c_str());
+        if (it == native->operations.end())
+            return luaL_error(L, "%s is not a component type", native->fullName.c_str());
         return it->second(L);
     }
     luaL_checktype(L, 2, LUA_TTABLE);
@@ -123,7 +126,8 @@ int GetComponent(lua_State* L) {
 namespace Bindings {
 
 void RegisterScriptClasses(lua_State* L) {
-    if (luaL_loadbufferx(L, kPrelude, std::char_traits<char>::length(kPrelude), "=prelude", "t") != LUA_OK) lua_error(L);
+    if (luaL_loadbufferx(L, kPrelude, std::char_traits<char>::length(kPrelude), "=prelude", "t") != LUA_OK)
+        lua_error(L);
     lua_call(L, 0, 0);
 }
 
@@ -134,9 +138,10 @@ void RegisterEngine(lua_State* L) {
     ClassBuilder<Engine::GameObject>(L, "Engine.GameObject")
         .Base<Engine::Object>()
         .Static("New", [](std::string name) { return Engine::GameObject::Create(name.empty() ? "GameObject" : name); })
-        .Static("Destroy", [](GameObjectPtr o) {
-            if (Engine::IsAlive(o)) Engine::Destroy(o);
-        })
+        .Static("Destroy",
+                [](GameObjectPtr o) {
+                    if (Engine::IsAlive(o)) Engine::Destroy(o);
+                })
         .Setter("name", [](Engine::GameObject& o, std::string n) { o.set_name(std::move(n)); })
         .Getter("activeSelf", [](Engine::GameObject& o) { return o.activeSelf(); })
         .Getter("activeInHierarchy", [](Engine::GameObject& o) { return o.activeInHierarchy(); })

@@ -71,18 +71,21 @@ void RegisterSerialiser(lua_State* L) {
                         NameList{std::static_pointer_cast<ILCompnentSerialiser>(s.shared_from_this())});
                 })
         .Getter("SerializedFieldValues", [](ILCompnentSerialiser& s) {
-            return std::make_shared<ValueList>(ValueList{std::static_pointer_cast<ILCompnentSerialiser>(s.shared_from_this())});
+            return std::make_shared<ValueList>(
+                ValueList{std::static_pointer_cast<ILCompnentSerialiser>(s.shared_from_this())});
         });
     AsComponent<ILCompnentSerialiser>(serialiser);
 
     ClassBuilder<NameList>(L, "ILCompnentSerialiser.NameList")
         .Getter("Count", [](NameList& l) { return static_cast<int>(l.owner->SerializedFieldNameInfos.size()); })
-        .Method("Add", [](NameList& l, std::string key) { l.owner->SerializedFieldNameInfos.push_back(std::move(key)); })
+        .Method("Add",
+                [](NameList& l, std::string key) { l.owner->SerializedFieldNameInfos.push_back(std::move(key)); })
         .Method("Clear", [](NameList& l) { l.owner->SerializedFieldNameInfos.clear(); });
     Script::ClassOf<NameList>().indexFallback = [](lua_State* S) {
         auto& list = *Script::Detail::Self<NameList>(S);
         if (lua_type(S, 2) != LUA_TNUMBER) return 0;
-        Lua<std::string>::Push(S, list.owner->SerializedFieldNameInfos[IndexAt(S, list, list.owner->SerializedFieldNameInfos.size())]);
+        Lua<std::string>::Push(
+            S, list.owner->SerializedFieldNameInfos[IndexAt(S, list, list.owner->SerializedFieldNameInfos.size())]);
         return 1;
     };
     Script::ClassOf<NameList>().newIndexFallback = [](lua_State* S) {

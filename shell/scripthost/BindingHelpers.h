@@ -12,7 +12,8 @@ namespace Tamsel::Bindings {
 
 // The scene object at index 1, alive; a null-reference error otherwise.
 inline std::shared_ptr<Engine::GameObject> SceneObject(lua_State* L, const char* operation) {
-    auto typed = std::static_pointer_cast<Engine::GameObject>(Script::ToObject(L, 1, Script::ClassOf<Engine::GameObject>()));
+    auto typed =
+        std::static_pointer_cast<Engine::GameObject>(Script::ToObject(L, 1, Script::ClassOf<Engine::GameObject>()));
     if (!Engine::IsAlive(typed)) {
         luaL_error(L, "NullReferenceException: %s on a scene object that is none or destroyed", operation);
     }

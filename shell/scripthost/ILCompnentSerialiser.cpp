@@ -20,8 +20,8 @@ using Value = ILCompnentSerialiser::Value;
 
 namespace {
 
-const char* kValueKinds[] = {"none", "Boolean", "Int32", "Int64", "Single", "Double", "String",
-                             "Vector2", "Vector3", "Vector4", "Object"};
+const char* kValueKinds[] = {"none",   "Boolean", "Int32",   "Int64",   "Single", "Double",
+                             "String", "Vector2", "Vector3", "Vector4", "Object"};
 
 [[noreturn]] void WrongKind(const Field& field, const Value& value) {
     throw InvalidCastError(std::string("Specified cast is not valid: a ") + kValueKinds[value.index()] +
@@ -47,7 +47,8 @@ int32_t ToInt32(const Field& field, const Value& value) {
         int32_t parsed = 0;
         const auto end = v->data() + v->size();
         const auto [ptr, ec] = std::from_chars(v->data(), end, parsed);
-        if (ec != std::errc() || ptr != end) throw InvalidCastError("Input string was not in a correct format: " + field.name);
+        if (ec != std::errc() || ptr != end)
+            throw InvalidCastError("Input string was not in a correct format: " + field.name);
         return parsed;
     }
     WrongKind(field, value);
@@ -134,7 +135,8 @@ void ILCompnentSerialiser::SetFieldValue(int index, const Field& field, const Va
         case FieldType::Int32: slot->baseValue.set_intValue(ToInt32(field, value)); return;
         case FieldType::Boolean: slot->baseValue.set_boolValue(Expect<bool>(field, value)); return;
         case FieldType::String:
-            slot->stringValue = std::holds_alternative<std::monostate>(value) ? std::string() : Expect<std::string>(field, value);
+            slot->stringValue =
+                std::holds_alternative<std::monostate>(value) ? std::string() : Expect<std::string>(field, value);
             return;
         case FieldType::Vector2: slot->unityValue.set_vector2Value(Expect<glm::vec2>(field, value)); return;
         case FieldType::Vector3: slot->unityValue.set_vector3Value(Expect<glm::vec3>(field, value)); return;
@@ -191,10 +193,12 @@ const std::pair<const char*, FieldType> kJsonTypes[] = {
 
 Value JsonValue(const nlohmann::json& json, FieldType type, const std::string& name) {
     auto vector = [&](size_t n) {
-        if (!json.is_array() || json.size() != n) throw std::invalid_argument(name + ": expected " + std::to_string(n) + " numbers");
+        if (!json.is_array() || json.size() != n)
+            throw std::invalid_argument(name + ": expected " + std::to_string(n) + " numbers");
         float c[4] = {0, 0, 0, 0};
         for (size_t i = 0; i < n; ++i) {
-            if (!json[i].is_number()) throw std::invalid_argument(name + ": expected " + std::to_string(n) + " numbers");
+            if (!json[i].is_number())
+                throw std::invalid_argument(name + ": expected " + std::to_string(n) + " numbers");
             c[i] = LitJsonExtends::ImportFloat(json[i].get<double>());
         }
         return glm::vec4(c[0], c[1], c[2], c[3]);
@@ -264,9 +268,11 @@ bool ILCompnentSerialiser::FromJsonValue(const nlohmann::json& json, std::string
                 for (const auto& [typeName, fieldType] : kJsonTypes) {
                     if (type == typeName) known = &fieldType;
                 }
-                if (name.empty() || !known) throw std::invalid_argument("field '" + name + "' has type " + type + ", which JSON cannot give");
+                if (name.empty() || !known)
+                    throw std::invalid_argument("field '" + name + "' has type " + type + ", which JSON cannot give");
                 const Field field = Field::Of(name, *known);
-                const Value value = JsonValue(entry.contains("value") ? entry["value"] : nlohmann::json(), *known, name);
+                const Value value =
+                    JsonValue(entry.contains("value") ? entry["value"] : nlohmann::json(), *known, name);
                 // A name given twice keeps the last value.
                 filled.SetFieldValue(filled.AddFieldIfNotExist(field, value), field, value);
             }
@@ -290,7 +296,8 @@ void ILCompnentSerialiser::Awake() {
     if (!domain || domain->closed()) return;
     if (!DeserializedMethod) {
         lua_State* L = domain->state();
-        if (Tamsel::PushEntryPoint(*domain, "Tamsel.HotScripts.GameObjectExtends", "DeserializedFromILComSerialiser", 1)) {
+        if (Tamsel::PushEntryPoint(*domain, "Tamsel.HotScripts.GameObjectExtends", "DeserializedFromILComSerialiser",
+                                   1)) {
             DeserializedMethod = Tamsel::Script::ScriptRef(L, -1);
             lua_pop(L, 1);
         }

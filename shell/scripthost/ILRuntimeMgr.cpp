@@ -93,8 +93,8 @@ void ILRuntimeMgr::Arrived(int generation) {
     if (signatureHandle_ && signatureHandle_->isSuccess) signature = signatureHandle_->opHandle->Result()->bytes();
     ScriptLoadStage stage = ScriptLoadStage::None;
     std::string reason;
-    const auto image = OpenAssembly(asset ? asset->bytes() : std::string(), settings.teaKey, settings.publicKey, signature,
-                                    stage, reason);
+    const auto image = OpenAssembly(asset ? asset->bytes() : std::string(), settings.teaKey, settings.publicKey,
+                                    signature, stage, reason);
     if (!image) {
         Fail(stage, reason);
         return;

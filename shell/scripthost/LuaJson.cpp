@@ -41,7 +41,8 @@ void Write(lua_State* L, int index, tamsel::tars::JsonWriter& out, int depth) {
                 }
                 out.EndObject();
             };
-            if (const auto* v = Script::Detail::ToVector3(L, index)) return floats({{"x", v->x}, {"y", v->y}, {"z", v->z}});
+            if (const auto* v = Script::Detail::ToVector3(L, index))
+                return floats({{"x", v->x}, {"y", v->y}, {"z", v->z}});
             if (const auto* v = Script::Detail::ToVector2(L, index)) return floats({{"x", v->x}, {"y", v->y}});
             if (const auto* q = Script::Detail::ToQuaternion(L, index)) {
                 return floats({{"x", q->x}, {"y", q->y}, {"z", q->z}, {"w", q->w}});

@@ -40,8 +40,8 @@ std::optional<std::string> OpenAssembly(std::string_view stored, std::string_vie
                                         std::string& reason) {
     std::vector<uint8_t> plain;
     try {
-        plain = TEA::TEA().Decrypt(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()),
-                                   teaKey);
+        plain = TEA::TEA().Decrypt(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()), teaKey);
     } catch (const Tamsel::Common::ArgumentException& e) {
         failedStage = ScriptLoadStage::Decipher;
         reason = e.what();
@@ -89,10 +89,14 @@ bool PushEntryPoint(Script::ScriptDomain& domain, const std::string& className, 
 
 const std::vector<EntryPoint>& EntryPoints() {
     static const std::vector<EntryPoint> entries = {
-        {"Tamsel.HotScripts.HotScript", "Init", 0},        {"Tamsel.HotScripts.Main", "Init", 0},
-        {"Tamsel.HotScripts.HotScript", "Update", 0},      {"Tamsel.HotScripts.HotScript", "EnterModule", 1},
-        {"Tamsel.HotScripts.HotScript", "ExitModule", 1},  {"Tamsel.HotScripts.HotScript", "EnableModule", 1},
-        {"Tamsel.HotScripts.HotScript", "DisableModule", 1}, {"Tamsel.HotScripts.HotScript", "Destroy", 0},
+        {"Tamsel.HotScripts.HotScript", "Init", 0},
+        {"Tamsel.HotScripts.Main", "Init", 0},
+        {"Tamsel.HotScripts.HotScript", "Update", 0},
+        {"Tamsel.HotScripts.HotScript", "EnterModule", 1},
+        {"Tamsel.HotScripts.HotScript", "ExitModule", 1},
+        {"Tamsel.HotScripts.HotScript", "EnableModule", 1},
+        {"Tamsel.HotScripts.HotScript", "DisableModule", 1},
+        {"Tamsel.HotScripts.HotScript", "Destroy", 0},
         {"Tamsel.HotScripts.GameObjectExtends", "DeserializedFromILComSerialiser", 1}};
     return entries;
 }

@@ -17,7 +17,7 @@ enum class ScriptLoadStage { None, Fetch, Decipher, Signature, Compile, Init };
 const char* ScriptLoadStageName(ScriptLoadStage stage);
 
 struct PackedAssembly {
-    std::vector<uint8_t> image;                    // the TEA byte form
+    std::vector<uint8_t> image;  // the TEA byte form
     std::optional<Script::Ed25519Signature> signature;
 };
 

@@ -41,14 +41,14 @@ void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& 
     lua_setfield(L, LUA_REGISTRYINDEX, "tamsel.holds");
     // Inside one protected call, so a failure of any step is an error of the load, not a panic.
     lua_pushcfunction(L, [](lua_State* S) -> int {
-        Bindings::RegisterJsonMapper(S);                // 1
-        Bindings::RegisterScriptClasses(S);             // 2: the component adaptor
-        RegisterRoutineAdaptor(S);                      //    and the routine adaptor
-        Script::RegisterValueTypes(S);                  // 3
-        Script::RegisterCallbackTypes(S);               // 4
+        Bindings::RegisterJsonMapper(S);     // 1
+        Bindings::RegisterScriptClasses(S);  // 2: the component adaptor
+        RegisterRoutineAdaptor(S);           //    and the routine adaptor
+        Script::RegisterValueTypes(S);       // 3
+        Script::RegisterCallbackTypes(S);    // 4
         ScriptRegistrations::RegisterSignatures();
-        ScriptRegistrations::RegisterConversions();     // 5
-        Bindings::RegisterEngine(S);                    // 6: AddComponent and GetComponent
+        ScriptRegistrations::RegisterConversions();  // 5
+        Bindings::RegisterEngine(S);                 // 6: AddComponent and GetComponent
         Bindings::RegisterHostApi(S);
         Bindings::RegisterSerialiser(S);
         for (const auto& [name, extension] : Extensions()) extension(S, HoldsOf(S));

@@ -124,7 +124,8 @@ Engine::Routine MakeScriptRoutine(lua_State* L, int index) {
 }
 
 void RegisterRoutineAdaptor(lua_State* L) {
-    if (luaL_loadbufferx(L, kAdaptor, std::char_traits<char>::length(kAdaptor), "=routine", "t") != LUA_OK) lua_error(L);
+    if (luaL_loadbufferx(L, kAdaptor, std::char_traits<char>::length(kAdaptor), "=routine", "t") != LUA_OK)
+        lua_error(L);
     lua_call(L, 0, 1);
     lua_setfield(L, LUA_REGISTRYINDEX, "tamsel.routine");
 
@@ -135,7 +136,8 @@ void RegisterRoutineAdaptor(lua_State* L) {
         lua_CFunction fn;
     };
     static const Maker kMakers[] = {
-        {"WaitForSeconds", [](lua_State* S) -> int {
+        {"WaitForSeconds",
+         [](lua_State* S) -> int {
              return Script::Guarded(S, [&] {
                  auto w = std::make_shared<Wait>();
                  w->kind = Wait::Kind::Seconds;
@@ -144,18 +146,21 @@ void RegisterRoutineAdaptor(lua_State* L) {
                  return 1;
              });
          }},
-        {"WaitForSecondsRealtime", [](lua_State* S) -> int {
+        {"WaitForSecondsRealtime",
+         [](lua_State* S) -> int {
              auto w = std::make_shared<Wait>();
              w->kind = Wait::Kind::Realtime;
              w->seconds = Script::Lua<float>::Get(S, 1);
              Script::PushShared(S, w);
              return 1;
          }},
-        {"WaitForEndOfFrame", [](lua_State* S) -> int {
+        {"WaitForEndOfFrame",
+         [](lua_State* S) -> int {
              Script::PushShared(S, std::make_shared<Wait>());
              return 1;
          }},
-        {"WaitUntil", [](lua_State* S) -> int {
+        {"WaitUntil",
+         [](lua_State* S) -> int {
              luaL_checktype(S, 1, LUA_TFUNCTION);
              auto w = std::make_shared<Wait>();
              w->kind = Wait::Kind::Until;
@@ -163,7 +168,8 @@ void RegisterRoutineAdaptor(lua_State* L) {
              Script::PushShared(S, w);
              return 1;
          }},
-        {"WaitWhile", [](lua_State* S) -> int {
+        {"WaitWhile",
+         [](lua_State* S) -> int {
              luaL_checktype(S, 1, LUA_TFUNCTION);
              auto w = std::make_shared<Wait>();
              w->kind = Wait::Kind::While;

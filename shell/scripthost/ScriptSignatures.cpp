@@ -49,13 +49,16 @@ void Action() {
     const Script::Signature& signature = Script::SignatureOf<void(A...)>();
     if constexpr (sizeof...(A) <= Common::EventDispatcher::kMaxParameters) {
         const std::string name = signature.name;
-        EventSignatures()[name] = EventSignature{
-            [name](const Script::ScriptRef& fn) {
-                // Its target is the script function, so the same function is one listener.
-                return Common::EventListener(Common::Delegate<A...>(
-                    [fn, name](A... a) { Script::CallScript<void>(fn, name, a...); }, fn.identity(), "script listener"));
-            },
-            [](lua_State* L, int eventId, int first) { BroadcastWith<A...>(L, eventId, first, std::index_sequence_for<A...>{}); }};
+        EventSignatures()[name] =
+            EventSignature{[name](const Script::ScriptRef& fn) {
+                               // Its target is the script function, so the same function is one listener.
+                               return Common::EventListener(Common::Delegate<A...>(
+                                   [fn, name](A... a) { Script::CallScript<void>(fn, name, a...); }, fn.identity(),
+                                   "script listener"));
+                           },
+                           [](lua_State* L, int eventId, int first) {
+                               BroadcastWith<A...>(L, eventId, first, std::index_sequence_for<A...>{});
+                           }};
     }
 }
 
@@ -152,8 +155,8 @@ void ScriptRegistrations::RegisterConversions() {
     RegisterConversion<std::function<bool(UserBasePtr)>, bool(UserBasePtr)>("predicate over UserBase");
     RegisterConversion<std::function<bool(std::shared_ptr<tamsel::GoodsSku>)>, bool(std::shared_ptr<tamsel::GoodsSku>)>(
         "predicate over GoodsSku");
-    RegisterConversion<std::function<int32_t(PellixAvatarPtr, PellixAvatarPtr)>, int32_t(PellixAvatarPtr, PellixAvatarPtr)>(
-        "comparison of two PellixAvatar");
+    RegisterConversion<std::function<int32_t(PellixAvatarPtr, PellixAvatarPtr)>,
+                       int32_t(PellixAvatarPtr, PellixAvatarPtr)>("comparison of two PellixAvatar");
     RegisterConversion<std::function<void(bool)>, void(bool)>("audio configuration change handler");
 }
 

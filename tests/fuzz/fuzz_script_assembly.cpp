@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] == 0) {
         Tamsel::ScriptLoadStage stage = Tamsel::ScriptLoadStage::None;
         std::string reason;
-        const auto opened = Tamsel::OpenAssembly(rest, "FuzzScriptKey-0123456789abcdefgh", std::nullopt, std::nullopt, stage, reason);
+        const auto opened =
+            Tamsel::OpenAssembly(rest, "FuzzScriptKey-0123456789abcdefgh", std::nullopt, std::nullopt, stage, reason);
         if (!opened) return 0;
         image = *opened;
     } else {

@@ -63,7 +63,8 @@ TEST_F(BindingTest, MembersStaticsAndBases) {
         assert(d.name == "max" and Zoo.Dog.Count == 7)
         assert(tostring(d) == "Zoo.Dog")
         Zoo.Dog.See(d)
-    )L"), "");
+    )L"),
+              "");
     ASSERT_TRUE(lastSeen);
     EXPECT_EQ(lastSeen->name, "max");
     EXPECT_TRUE(dynamic_cast<Dog*>(lastSeen.get()));
@@ -105,7 +106,8 @@ TEST_F(BindingTest, VectorOperations) {
         assert(tostring(Vector3(1, 2, 3)) == "(1.00, 2.00, 3.00)")
         local p = Vector2(1, 2)
         assert(p * Vector2(3, 4) == Vector2(3, 8) and Vector2.one == Vector2(1, 1) and p.x == 1)
-    )L"), "");
+    )L"),
+              "");
 }
 
 TEST_F(BindingTest, RotationOperations) {
@@ -127,7 +129,8 @@ TEST_F(BindingTest, RotationOperations) {
         -- Z is applied first, then X, then Y.
         local zxy = Quaternion.Euler(0, 90, 0) * Quaternion.Euler(90, 0, 0) * Quaternion.Euler(0, 0, 90)
         assert(Quaternion.Euler(90, 90, 90) == zxy)
-    )L"), "");
+    )L"),
+              "");
 }
 
 }  // namespace

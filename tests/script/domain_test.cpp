@@ -22,7 +22,8 @@ TEST(ScriptDomain, SandboxOffersTheGameLibrariesOnly) {
         assert(dofile == nil and loadfile == nil and string.dump == nil)
         assert(os.execute == nil and os.remove == nil and os.getenv == nil and os.exit == nil)
         assert(load("return 1 + 1")() == 2)
-    )L"), "");
+    )L"),
+              "");
 }
 
 TEST(ScriptDomain, RefusesBinaryChunksEverywhere) {
@@ -35,7 +36,8 @@ TEST(ScriptDomain, RefusesBinaryChunksEverywhere) {
     EXPECT_EQ(RunChunk(*domain, R"L(
         local f, err = load("\27Lua\84\0", "x", "b")
         assert(f == nil and err:find("binary"), err)
-    )L"), "");
+    )L"),
+              "");
 }
 
 TEST(ScriptDomain, ErrorsCarryTheTraceback) {
@@ -61,7 +63,8 @@ TEST(ScriptDomain, BudgetStopsRunawayLoopsEvenWhenTheScriptCatches) {
         "while true do pcall(function() while true do end end) end",
         "local co = coroutine.wrap(function() while true do end end) co()",
         "while true do pcall(coroutine.wrap(function() while true do end end)) end",
-        "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) while true do pcall(function() return t.x end) end",
+        "local t = setmetatable({}, {__index = function(t, k) return t[k] end}) while true do pcall(function() return "
+        "t.x end) end",
     };
     for (const char* code : cases) {
         const std::string error = RunChunk(*domain, code);
@@ -76,8 +79,7 @@ TEST(ScriptDomain, MemoryCapStopsEndlessAllocation) {
     limits.memoryBytes = 8u << 20;
     auto domain = ScriptDomain::Create(limits);
     for (const char* code : {"local t = {} while true do t[#t + 1] = {} end",
-                             "local s = 'x' while true do s = s .. s end",
-                             "local s = string.rep('x', 1 << 30)"}) {
+                             "local s = 'x' while true do s = s .. s end", "local s = string.rep('x', 1 << 30)"}) {
         const std::string error = RunChunk(*domain, code);
         EXPECT_NE(error.find("memory"), std::string::npos) << code << " -> " << error;
     }
@@ -97,13 +99,15 @@ TEST(ScriptDomain, PushPathFindsNestedTablesWithoutRunningScriptCode) {
     ASSERT_EQ(RunChunk(*domain, R"L(
         Tamsel = {HotScripts = {HotScript = {Init = function() end}}}
         Trap = setmetatable({}, {__index = function() error("ran") end})
-    )L"), "");
+    )L"),
+              "");
     lua_State* L = domain->state();
     const int top = lua_gettop(L);
     EXPECT_TRUE(domain->PushPath("Tamsel.HotScripts.HotScript.Init"));
     EXPECT_TRUE(lua_isfunction(L, -1));
     lua_settop(L, top);
-    for (const char* missing : {"Tamsel.HotScripts.Main", "Tamsel..X", "", "Trap.X", "Tamsel.HotScripts.HotScript.Init.X"}) {
+    for (const char* missing :
+         {"Tamsel.HotScripts.Main", "Tamsel..X", "", "Trap.X", "Tamsel.HotScripts.HotScript.Init.X"}) {
         EXPECT_FALSE(domain->PushPath(missing)) << missing;
         EXPECT_EQ(lua_gettop(L), top) << missing;
     }
@@ -112,9 +116,11 @@ TEST(ScriptDomain, PushPathFindsNestedTablesWithoutRunningScriptCode) {
 TEST(ScriptDomain, ScriptsCannotSetFinalizers) {
     // Lua runs finalizers with hooks off, so one that loops would hang every collection.
     auto domain = ScriptDomain::Create();
-    EXPECT_NE(RunChunk(*domain, "keep = setmetatable({}, {__gc = function() while true do end end})").find("finalizers"),
-              std::string::npos);
-    EXPECT_EQ(RunChunk(*domain, "local mt = {} keep = setmetatable({}, mt) mt.__gc = function() while true do end end"), "");
+    EXPECT_NE(
+        RunChunk(*domain, "keep = setmetatable({}, {__gc = function() while true do end end})").find("finalizers"),
+        std::string::npos);
+    EXPECT_EQ(RunChunk(*domain, "local mt = {} keep = setmetatable({}, mt) mt.__gc = function() while true do end end"),
+              "");
     EXPECT_EQ(RunChunk(*domain, "keep = nil collectgarbage()"), "");
     domain->Close();
     EXPECT_TRUE(domain->closed());

@@ -53,7 +53,8 @@ TEST_F(SignatureTest, PlainFunctionsBecomeTypedCallbacks) {
         h.predicate = function(n) return n > 2 end
         h.onText = function(s, f) seen = s .. ":" .. f end
         h.measure = function(v) return math.floor(v.x + v.y + v.z) end
-    )L"), "");
+    )L"),
+              "");
     EXPECT_TRUE(holder->predicate(3));
     EXPECT_FALSE(holder->predicate(1));
     holder->onText("a", 1.5f);
@@ -66,7 +67,8 @@ TEST_F(SignatureTest, ResultsAreCheckedAndErrorsThrown) {
         local h = Test.Holder.Instance
         h.predicate = function(n) if n == 0 then return "yes" elseif n == 1 then return end return true, 2 end
         h.onText = function() error("listener failed") end
-    )L"), "");
+    )L"),
+              "");
     EXPECT_THROW(holder->predicate(0), InvalidCastError);
     EXPECT_THROW(holder->predicate(1), InvalidCastError);
     EXPECT_THROW(holder->predicate(2), InvalidCastError);
@@ -83,15 +85,18 @@ TEST_F(SignatureTest, TypedDelegateOfAnotherSignatureFailsWhenCalled) {
     ASSERT_EQ(RunChunk(*domain, R"L(
         local h = Test.Holder.Instance
         h.onValue = Tamsel.Delegate("Action<Int32>", function(n) got = n end)
-    )L"), "");
+    )L"),
+              "");
     ASSERT_TRUE(holder->onValue);  // made without complaint
     EXPECT_THROW(holder->onValue(1.0f), InvalidCastError);
     ASSERT_EQ(RunChunk(*domain, R"L(
         Test.Holder.Instance.onValue = Tamsel.Delegate("Action<Single>", function(n) got = n end)
-    )L"), "");
+    )L"),
+              "");
     holder->onValue(2.5f);
     EXPECT_EQ(RunChunk(*domain, "assert(got == 2.5)"), "");
-    EXPECT_NE(RunChunk(*domain, "Tamsel.Delegate('Action<Nope>', print)").find("no callback signature"), std::string::npos);
+    EXPECT_NE(RunChunk(*domain, "Tamsel.Delegate('Action<Nope>', print)").find("no callback signature"),
+              std::string::npos);
 }
 
 TEST_F(SignatureTest, SameFunctionMakesEqualDelegates) {
@@ -107,7 +112,8 @@ TEST_F(SignatureTest, CallbacksOfAClosedStateDoNothingOrThrow) {
     ASSERT_EQ(RunChunk(*domain, R"L(
         Test.Holder.Instance.onText = function() end
         Test.Holder.Instance.predicate = function() return true end
-    )L"), "");
+    )L"),
+              "");
     domain.reset();
     EXPECT_NO_THROW(holder->onText("x", 1));
     EXPECT_THROW(holder->predicate(1), ScriptError);
@@ -144,7 +150,8 @@ TEST(Ed25519, KnownVector) {
     ASSERT_TRUE(seed);
     EXPECT_EQ(ToHex(Ed25519PublicKey(*seed)), "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     EXPECT_EQ(ToHex(Ed25519Sign(*seed, {})),
-              "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b");
+              "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0"
+              "595bbe24655141438e7a100b");
 }
 
 }  // namespace

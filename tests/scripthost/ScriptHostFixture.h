@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/content/ResManager.h"
@@ -32,8 +32,8 @@ class ScriptHostFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("tamsel-scripthost-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        root_ = std::filesystem::temp_directory_path() / ("tamsel-scripthost-" + std::to_string(::getpid()) + "-" +
+                                                          info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         Catalog::ContentCatalog::ResetForTesting();
@@ -77,8 +77,9 @@ protected:
         Catalog::ContentCatalog::ResetForTesting();
         Catalog::ContentCatalog::Instance().resourceManager().cache().SetFolder((root_ / "cache").string());
         bool done = false;
-        Catalog::ContentCatalog::Instance().LoadContentCatalogAsync(built.catalogPath)->AddCompleted(
-            [&](Catalog::AsyncOperationBase&) { done = true; });
+        Catalog::ContentCatalog::Instance()
+            .LoadContentCatalogAsync(built.catalogPath)
+            ->AddCompleted([&](Catalog::AsyncOperationBase&) { done = true; });
         ASSERT_TRUE(StepUntil(engine, [&] { return done; }));
     }
 

@@ -96,7 +96,8 @@ TEST_F(BindingsTest, TimersAndRoutines) {
     EXPECT_EQ(steps(), "abcd");
     EXPECT_EQ(Global("ticks"), "3");
     EXPECT_EQ(Global("disposed"), "true");
-    ASSERT_EQ(Exec("assert(forever.running) Tamsel.ILRuntimeMgr.Instance:DestroyCoroutine(forever) before = spins"), "");
+    ASSERT_EQ(Exec("assert(forever.running) Tamsel.ILRuntimeMgr.Instance:DestroyCoroutine(forever) before = spins"),
+              "");
     Frames(3);
     EXPECT_EQ(Global("spins"), Global("before"));
 }
@@ -121,7 +122,8 @@ TEST_F(BindingsTest, JsonMapperWritesFloatsByTheRule) {
     )");
     const auto json = nlohmann::json::parse(Global("text"));
     EXPECT_EQ(json["list"], nlohmann::json::parse("[1,2,3]"));
-    EXPECT_NE(Global("text").find(R"("pos":{"x":2.0,"y":0.100000001490116,"z":1.5})"), std::string::npos) << Global("text");
+    EXPECT_NE(Global("text").find(R"("pos":{"x":2.0,"y":0.100000001490116,"z":1.5})"), std::string::npos)
+        << Global("text");
     EXPECT_EQ(Global("sum"), "7.5");
     EXPECT_NE(Exec("JsonMapper.ToJson(print)").find("no JSON form"), std::string::npos);
     EXPECT_EQ(Exec("assert(JsonMapper.ToJson({f = print, n = 1}) == '{\"n\":1}')"), "");  // methods are not data

@@ -51,7 +51,8 @@ TEST_F(ComponentsTest, FindingAClassIsExact) {
         assert(object:GetComponent(Base) == nil)          -- a subclass does not match
         assert(Engine.GameObject.New('Empty'):GetComponent(Derived) == nil)
         assert(tostring(first.__component) == "Derived#1")
-    )"), "");
+    )"),
+              "");
     EXPECT_NE(Exec("Engine.GameObject.New('x'):AddComponent(Plain)").find("ScriptBehaviour"), std::string::npos);
     EXPECT_NE(Exec("local o = Engine.GameObject.New('x') Engine.GameObject.Destroy(o) o:AddComponent(Base)").find(""),
               std::string::npos);
@@ -76,7 +77,8 @@ TEST_F(ComponentsTest, ModuleComponentsAndTheProxy) {
         object:SetActive(false)
         object:SetActive(true)
         Engine.GameObject.Destroy(object)
-    )"), "");
+    )"),
+              "");
     Frames(1);
     ASSERT_EQ(Exec("result = table.concat(events, ',')"), "");
     EXPECT_EQ(Global("result"), "disable,enable,disable,destroy");
@@ -88,7 +90,8 @@ TEST_F(ComponentsTest, HostFindsItsOwnScriptComponents) {
         mine = host.gameObject:AddComponent(Derived)
         assert(host:GetComponent(Derived).instance == mine)
         assert(host:GetComponent(Base) == nil)
-    )"), "");
+    )"),
+              "");
 }
 
 }  // namespace

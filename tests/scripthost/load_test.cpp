@@ -27,7 +27,8 @@ TEST_F(LoadTest, EntryPointsRunInOrderAndModuleIdsPassUnchanged) {
     ASSERT_EQ(Exec("result = Calls()"), "");
     const std::string recorded = Global("result");
     EXPECT_EQ(recorded.rfind("Init,Main.Init,", 0), 0u) << recorded;
-    EXPECT_NE(recorded.find("EnterModule 42,ExitModule -1,EnableModule 8,DisableModule 2147483647,Update"), std::string::npos)
+    EXPECT_NE(recorded.find("EnterModule 42,ExitModule -1,EnableModule 8,DisableModule 2147483647,Update"),
+              std::string::npos)
         << recorded;
 }
 
@@ -54,12 +55,24 @@ struct FailureCase {
 
 TEST_F(LoadTest, EachStageReportsItsFailure) {
     const std::vector<FailureCase> cases = {
-        {"without Main", R"(Tamsel.Class("Tamsel.HotScripts.HotScript").Init = function() inited = true end)", {}, true,
-         ScriptLoadStage::None, ""},
-        {"without EnableModule", R"(local H = Tamsel.Class("Tamsel.HotScripts.HotScript") function H.Init() end)", {}, true,
-         ScriptLoadStage::None, ""},
-        {"Init raises", R"(Tamsel.Class("Tamsel.HotScripts.HotScript").Init = function() error("init broke") end)", {},
-         false, ScriptLoadStage::Init, "init broke"},
+        {"without Main",
+         R"(Tamsel.Class("Tamsel.HotScripts.HotScript").Init = function() inited = true end)",
+         {},
+         true,
+         ScriptLoadStage::None,
+         ""},
+        {"without EnableModule",
+         R"(local H = Tamsel.Class("Tamsel.HotScripts.HotScript") function H.Init() end)",
+         {},
+         true,
+         ScriptLoadStage::None,
+         ""},
+        {"Init raises",
+         R"(Tamsel.Class("Tamsel.HotScripts.HotScript").Init = function() error("init broke") end)",
+         {},
+         false,
+         ScriptLoadStage::Init,
+         "init broke"},
         {"does not compile", "function (", {}, false, ScriptLoadStage::Compile, "expected"},
         {"garbage image", nullptr, {1, 2, 3, 4, 5}, false, ScriptLoadStage::Decipher, "8 * N"},
     };
@@ -227,7 +240,7 @@ TEST_F(LoadTest, SecondLoadDropsWhatTheOldStateHeld) {
     )");
     ASSERT_TRUE(LoadAndWait()) << host->loadError();
     EXPECT_TRUE(oldDomain.expired());  // the old state is closed and gone
-    Frames(3);                          // old timer, routine and component would call into it
+    Frames(3);                         // old timer, routine and component would call into it
     Common::EventCenter::Broadcast(7001, std::string("hello"));
     EXPECT_EQ(Global("new_heard"), "hello");
     EXPECT_EQ(Global("old_heard"), "");

@@ -34,8 +34,15 @@ TEST_F(SerialiserTest, FieldTable) {
         Value given;
         int32_t stored;
     };
-    const IntCase ints[] = {{6.6, 7}, {6.5, 6}, {7.5, 8}, {-6.5, -6}, {6.6f, 7}, {int64_t{12}, 12}, {true, 1},
-                            {std::monostate(), 0}, {std::string("41"), 41}};
+    const IntCase ints[] = {{6.6, 7},
+                            {6.5, 6},
+                            {7.5, 8},
+                            {-6.5, -6},
+                            {6.6f, 7},
+                            {int64_t{12}, 12},
+                            {true, 1},
+                            {std::monostate(), 0},
+                            {std::string("41"), 41}};
     const int index = serialiser->AddFieldIfNotExist(count, 0);
     for (const auto& c : ints) {
         serialiser->SetFieldValue(index, count, c.given);
@@ -77,17 +84,23 @@ TEST_F(SerialiserTest, JsonForm) {
             {"name": "on", "type": "Boolean", "value": true},
             {"name": "title", "type": "String", "value": "hi"},
             {"name": "offset", "type": "Vector3", "value": [0, 1, 0]},
-            {"name": "tint", "type": "Color", "value": [1, 0.5, 0, 1]}]})", error)) << error;
+            {"name": "tint", "type": "Color", "value": [1, 0.5, 0, 1]}]})",
+                                     error))
+        << error;
     EXPECT_EQ(serialiser->FullTypeName, "Tamsel.HotScripts.Spinner");
     EXPECT_EQ(serialiser->SerializedFieldNameInfos,
-              (std::vector<std::string>{"speed+Single", "count+Int32", "on+Boolean", "title+String", "offset+Vector3", "tint+Color"}));
+              (std::vector<std::string>{"speed+Single", "count+Int32", "on+Boolean", "title+String", "offset+Vector3",
+                                        "tint+Color"}));
     EXPECT_EQ(std::get<float>(serialiser->GetFieldValue(Field::Of("speed", Type::Single))), 0.1f);
     EXPECT_EQ(std::get<int32_t>(serialiser->GetFieldValue(Field::Of("count", Type::Int32))), 6);
 
-    const char* bad[] = {"[]", "not json", R"({"fields": [{"name": "x", "type": "Dictionary"}]})",
+    const char* bad[] = {"[]",
+                         "not json",
+                         R"({"fields": [{"name": "x", "type": "Dictionary"}]})",
                          R"({"fields": [{"name": "x", "type": "Single", "value": "text"}]})",
                          R"({"fields": [{"name": "v", "type": "Vector3", "value": [1, 2]}]})",
-                         R"({"FullTypeName": 3})", R"({"fields": [{"type": "Single"}]})"};
+                         R"({"FullTypeName": 3})",
+                         R"({"fields": [{"type": "Single"}]})"};
     for (const char* text : bad) {
         EXPECT_FALSE(serialiser->FromJson(std::string_view(text), error)) << text;
         EXPECT_EQ(serialiser->SerializedFieldNameInfos.size(), 6u) << text;  // nothing lost
@@ -138,12 +151,16 @@ TEST_F(SerialiserTest, HandOverBuildsTheScriptComponent) {
             std::string e;
             FromJson(std::string_view(R"({"FullTypeName": "Tamsel.HotScripts.Spinner", "fields": [
                 {"name": "speed", "type": "Single", "value": 1.5}, {"name": "count", "type": "Int32", "value": 6.6},
-                {"name": "offset", "type": "Vector3", "value": [0, 2, 0]}, {"name": "tint", "type": "Color", "value": [1, 0, 0, 1]}]})"), e);
+                {"name": "offset", "type": "Vector3", "value": [0, 2, 0]}, {"name": "tint", "type": "Color", "value": [1, 0, 0, 1]}]})"),
+                     e);
         }
     };
     second->AddComponent<Filled>();
     EXPECT_EQ(Global("handed"), "1");
-    EXPECT_EQ(Exec("assert(built.speed == 1.5 and built.count == 7 and built.offset == Vector3(0, 2, 0) and built.tint == 1)"), "");
+    EXPECT_EQ(
+        Exec(
+            "assert(built.speed == 1.5 and built.count == 7 and built.offset == Vector3(0, 2, 0) and built.tint == 1)"),
+        "");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // tamsel-tool script: packs, signs and checks script assemblies, makes signing keys, and
 // shows how a serialised script component's JSON form is stored.
 #include <fcntl.h>
-#include <lua.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <lua.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -99,14 +99,17 @@ int Pack(const std::vector<std::string>& args) {
             return Fail("--sign needs --sig-out PATH when standard output is not a file");
         }
     }
-    const std::string teaKey = options.count("--tea-key") ? options["--tea-key"] : ScriptHostSettings::FromBuild().teaKey;
+    const std::string teaKey =
+        options.count("--tea-key") ? options["--tea-key"] : ScriptHostSettings::FromBuild().teaKey;
     const auto packed = PackAssembly(*source, teaKey, seed);
     if (packed.signature) {
         std::ofstream sig(sigPath, std::ios::binary | std::ios::trunc);
-        sig.write(reinterpret_cast<const char*>(packed.signature->data()), static_cast<std::streamsize>(packed.signature->size()));
+        sig.write(reinterpret_cast<const char*>(packed.signature->data()),
+                  static_cast<std::streamsize>(packed.signature->size()));
         if (!sig) return Fail("cannot write " + sigPath);
     }
-    if (std::fwrite(packed.image.data(), 1, packed.image.size(), stdout) != packed.image.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(packed.image.data(), 1, packed.image.size(), stdout) != packed.image.size() ||
+        std::fflush(stdout) != 0) {
         return Fail("cannot write standard output");
     }
     return 0;
@@ -153,7 +156,10 @@ int Check(const std::vector<std::string>& args) {
         }
     }
     holds.DropAll();
-    std::cout << nlohmann::json{{"bytes", image->size()}, {"signed", settings.publicKey.has_value()}, {"entries", entries}}.dump()
+    std::cout << nlohmann::json{{"bytes", image->size()},
+                                {"signed", settings.publicKey.has_value()},
+                                {"entries", entries}}
+                     .dump()
               << "\n";
     return 0;
 }
@@ -189,11 +195,16 @@ int Fields(const std::vector<std::string>&) {
         const auto& v = *serialiser.SerializedFieldValues[i];
         const std::string type = key.substr(key.find('+') + 1);
         nlohmann::json value;
-        if (type == "Single") value = v.baseValue.floatValue();
-        else if (type == "Int32") value = v.baseValue.intValue();
-        else if (type == "Boolean") value = v.baseValue.boolValue();
-        else if (type == "String") value = v.stringValue;
-        else value = v.unityValue.values;
+        if (type == "Single")
+            value = v.baseValue.floatValue();
+        else if (type == "Int32")
+            value = v.baseValue.intValue();
+        else if (type == "Boolean")
+            value = v.baseValue.boolValue();
+        else if (type == "String")
+            value = v.stringValue;
+        else
+            value = v.unityValue.values;
         fields.push_back({{"key", key}, {"value", value}});
     }
     std::cout << nlohmann::json{{"FullTypeName", serialiser.FullTypeName}, {"fields", fields}}.dump() << "\n";

@@ -51,6 +51,7 @@ void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& 
         Bindings::RegisterEngine(S);                 // 6: AddComponent and GetComponent
         Bindings::RegisterHostApi(S);
         Bindings::RegisterSerialiser(S);
+        Bindings::RegisterNet(S);
         for (const auto& [name, extension] : Extensions()) extension(S, HoldsOf(S));
         return 0;
     });

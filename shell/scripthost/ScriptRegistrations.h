@@ -53,6 +53,7 @@ void RegisterScriptClasses(lua_State* L);
 void RegisterEngine(lua_State* L);
 void RegisterHostApi(lua_State* L);
 void RegisterSerialiser(lua_State* L);
+void RegisterNet(lua_State* L);
 }  // namespace Bindings
 
 }  // namespace Tamsel

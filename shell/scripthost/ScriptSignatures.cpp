@@ -1,12 +1,14 @@
 // Steps 4 and 5 of the registrations: the callback signatures that script functions may take
 // when they are handed to module code, and the conversions to the module's callback types.
 // A signature over a type the module does not have yet (colours, textures other than 2-D
-// ones, audio clips, video, touches, tweens, the network's and host bridge's records) is
+// ones, audio clips, video, touches, tweens, the host bridge's records) is
 // registered by the part that brings the type.
 #include <map>
 #include <tuple>
 
 #include "core/events/EventCenter.h"
+#include "net/HttpError.h"
+#include "net/HttpTars.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/script/Callbacks.h"
@@ -93,6 +95,8 @@ void ScriptRegistrations::RegisterSignatures() {
         Action<std::shared_ptr<Catalog::TextAsset>>();
         Action<glm::vec2>();
         Action<std::shared_ptr<UI::PointerData>>();
+        Action<std::shared_ptr<HttpError>>();
+        Action<std::shared_ptr<HttpTars>>();
         Action<UserBasePtr>();
         Action<std::shared_ptr<Catalog::Sprite>>();
         // Actions with two arguments.
@@ -112,6 +116,7 @@ void ScriptRegistrations::RegisterSignatures() {
         Action<bool, float>();
         Action<bool, ScriptObject>();
         Action<int32_t, int64_t>();
+        Action<int32_t, std::shared_ptr<HttpTars>>();
         Action<UserBasePtr, PellixAvatarPtr>();
         // Actions with three arguments.
         Action<int64_t, int32_t, bool>();

@@ -4,6 +4,7 @@
 
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
+#include "net/HttpError.h"
 #include "protocol/shared/User.h"
 #include "tests/scripthost/ScriptHostFixture.h"
 
@@ -161,6 +162,22 @@ TEST_F(BindingsTest, RecordsByName) {
     EXPECT_NE(Exec("local u = Records.New('UserBase') u.uid = 'text'").find("uid"), std::string::npos);
     EXPECT_NE(Exec("Records.New('Nope')").find("no record"), std::string::npos);
     EXPECT_NE(Exec("Records.Decode('UserBase', '\\255\\255')").find(""), std::string::npos);
+}
+
+TEST_F(BindingsTest, GatewayCallRecords) {
+    Debug(R"(
+        local request = Records.New("UserBase")
+        request.uid = 7
+        call = Tamsel.HttpTars.New(3, request, "LiveRoom", "mine")
+        Tamsel.EventCenter.AddListener(9200, "Action<Int32,HttpTars>", function(code, reply)
+            heard = code .. ":" .. reply.flag .. ":" .. reply.funcId .. ":" .. reply.reqTars.uid .. ":" .. reply.errorCode
+        end)
+        Tamsel.EventCenter.AddListener(9201, "Action<HttpError>", function(e) failure = e.Message .. "/" .. e.Code end)
+    )");
+    ASSERT_EQ(Exec("Tamsel.EventCenter.Broadcast(9200, 'Action<Int32,HttpTars>', 5, call)"), "");
+    EXPECT_EQ(Global("heard"), "5:mine:3:7:0");
+    Common::EventCenter::Broadcast(9201, std::make_shared<HttpError>("timed out", 0));
+    EXPECT_EQ(Global("failure"), "timed out/0");
 }
 
 TEST_F(BindingsTest, LoggingAndContent) {

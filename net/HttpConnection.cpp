@@ -91,6 +91,36 @@ void ReadReply(const std::string& function, const std::string& body, const Recor
     if (done) done(record);
 }
 
+// Step 1 of a typed request; a request record that is none or cannot be packed fails here.
+bool Pack(const std::string& function, const std::string& servant, const tamsel::TarsStruct* req, std::string& body,
+          const HttpConnection::ErrorHandler& error) {
+    try {
+        if (!req) throw std::invalid_argument("the request record is none");
+        tamsel::tars::OutputStream packet;
+        tamsel::tars::EncodeTupRequest(packet, servant, function, "tReq", *req);
+        const auto bytes = packet.Bytes();
+        body.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return true;
+    } catch (const std::exception& e) {
+        Fail("Api request function: " + function + " cannot be packed: " + e.what(), 0, error);
+        return false;
+    }
+}
+
+// Steps 3 and 4: every failure of reading the reply, or of `done`, reaches `error` once.
+void HandleReply(const std::string& function, const std::string& body, const RecordClass& rspType,
+                 const HttpConnection::RecordHandler& done, const HttpConnection::ErrorHandler& error) {
+    try {
+        ReadReply(function, body, rspType, done);
+    } catch (const ReplyFailure& e) {
+        Fail(e.what(), e.code, error);
+    } catch (const std::exception& e) {
+        Fail(e.what(), 0, error);
+    } catch (...) {
+        Fail("an unknown failure", 0, error);
+    }
+}
+
 }  // namespace
 
 Engine::Routine HttpConnection::getLatestConfig(std::shared_ptr<tamsel::GetLatestConfigReq> req,
@@ -102,16 +132,7 @@ Engine::Routine HttpConnection::RequestRecord(std::string url, std::string serva
                                               std::shared_ptr<const tamsel::TarsStruct> req, RecordClass rspType,
                                               RecordHandler done, ErrorHandler error) {
     std::string body;
-    try {
-        if (!req) throw std::invalid_argument("the request record is none");
-        tamsel::tars::OutputStream packet;
-        tamsel::tars::EncodeTupRequest(packet, servant, function, "tReq", *req);
-        const auto bytes = packet.Bytes();
-        body.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    } catch (const std::exception& e) {
-        Fail("Api request function: " + function + " cannot be packed: " + e.what(), 0, error);
-        co_return;
-    }
+    if (!Pack(function, servant, req.get(), body, error)) co_return;
     AbortIfUnfinished transfer{PostBody(url, std::move(body))};
     transfer.web->Send();
     co_await Engine::WaitFor(transfer.web);
@@ -121,15 +142,7 @@ Engine::Routine HttpConnection::RequestRecord(std::string url, std::string serva
         ReportTransportFailure(web, error);
         co_return;
     }
-    try {
-        ReadReply(function, web.text(), rspType, done);
-    } catch (const ReplyFailure& e) {
-        Fail(e.what(), e.code, error);
-    } catch (const std::exception& e) {
-        Fail(e.what(), 0, error);
-    } catch (...) {
-        Fail("an unknown failure", 0, error);
-    }
+    HandleReply(function, web.text(), rspType, done, error);
 }
 
 Engine::Routine HttpConnection::Request(std::string url, std::string servant, std::string function,

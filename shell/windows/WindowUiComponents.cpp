@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -211,6 +212,20 @@ bool WindowUiComponents::AttachFrom(Engine::GameObject& instance, const std::str
     instance.SetActive(false);
     for (const auto& step : steps) step.kind->add(*step.node, step.fields);
     return true;
+}
+
+std::shared_ptr<Engine::GameObject> WindowUiComponents::InstantiatePackaged(const std::string& resourcePath,
+                                                                            std::string& error) {
+    error.clear();
+    auto prefab = Resources::LoadTemplate(resourcePath);
+    if (!prefab) return nullptr;
+    auto instance = prefab->Instantiate(nullptr);
+    if (!Attach(*instance, resourcePath, error)) {
+        Engine::Engine::Current().DestroyImmediate(instance);
+        return nullptr;
+    }
+    instance->SetActive(false);
+    return instance;
 }
 
 }  // namespace Tamsel

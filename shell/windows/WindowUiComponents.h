@@ -17,6 +17,7 @@
 // before anything is added, so a bad file adds nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -33,6 +34,11 @@ public:
     static bool Attach(Engine::GameObject& instance, const std::string& resourcePath, std::string& error);
     // The same from the side file's text.
     static bool AttachFrom(Engine::GameObject& instance, const std::string& sideFile, std::string& error);
+
+    // An instance of the packaged template at `resourcePath` with its side file's components,
+    // inactive, at the root of the scene for new objects; none when there is no such template
+    // (`error` empty) or its side file is bad (`error` says why; nothing is left behind).
+    static std::shared_ptr<Engine::GameObject> InstantiatePackaged(const std::string& resourcePath, std::string& error);
 };
 
 }  // namespace Tamsel

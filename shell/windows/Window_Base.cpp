@@ -5,7 +5,6 @@
 #include "core/content/ResManager.h"
 #include "core/log/UnityLogHelper.h"
 #include "platform/engine/Engine.h"
-#include "platform/resources/Resources.h"
 #include "shell/windows/WindowMgr.h"
 #include "shell/windows/WindowUiComponents.h"
 
@@ -73,17 +72,12 @@ void Window_Base::LoadAsset() {
 }
 
 void Window_Base::LoadResourceTemplate() {
-    auto prefab = Resources::LoadTemplate(AssetPath);
-    if (!prefab) {
-        UnityLogHelper::Error("未找到对应的prefab:" + AssetPath + " in Resources文件夹！");
-        return;
-    }
-    auto instance = prefab->Instantiate(nullptr);
     // Until object templates carry UI components, a packaged window's come from its side file.
     std::string error;
-    if (!WindowUiComponents::Attach(*instance, AssetPath, error)) {
-        UnityLogHelper::Error("未找到对应的prefab:" + AssetPath + " in Resources文件夹！ " + error);
-        Engine::Engine::Current().DestroyImmediate(instance);
+    auto instance = WindowUiComponents::InstantiatePackaged(AssetPath, error);
+    if (!instance) {
+        UnityLogHelper::Error("未找到对应的prefab:" + AssetPath + " in Resources文件夹！" +
+                              (error.empty() ? "" : " " + error));
         return;
     }
     LoadAssetCallback(instance);

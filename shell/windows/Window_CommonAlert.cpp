@@ -23,8 +23,12 @@ void SetActive(const std::shared_ptr<Engine::GameObject>& object, bool active) {
 void Window_CommonAlert::OnOpen(const WindowParams& parameters) {
     btnMode = BtnMode::TwoBtn;
     if (HasParam(parameters, 0)) {
+        // A mode, or its number as the scripts pass it.
+        const auto number = ValueParam<int>(parameters, 0);
         if (auto mode = ValueParam<BtnMode>(parameters, 0)) {
             btnMode = *mode;
+        } else if (number && (*number == 0 || *number == 1)) {
+            btnMode = static_cast<BtnMode>(*number);
         } else {
             Common::UnityLogHelper::Error("Window_CommonAlert: parameter 0 is not a button mode; two buttons shown");
         }

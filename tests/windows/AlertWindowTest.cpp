@@ -112,6 +112,9 @@ TEST_F(AlertWindowTest, ParametersOfAnotherTypeCountAsNone) {
     Click(Node("Root/BtnRoot_Mode1/ConfirmBtn"));
     EXPECT_EQ(actions, std::vector<std::string>{"function"});
 
+    WindowMgr::Open<Window_CommonAlert>(1);  // the mode's number, as the scripts pass it
+    EXPECT_TRUE(Active("Root/BtnRoot_Mode2"));
+    EXPECT_TRUE(host_.empty()) << host_;
     WindowMgr::Open<Window_CommonAlert>(std::string("not a mode"));
     EXPECT_TRUE(Active("Root/BtnRoot_Mode1"));
     EXPECT_EQ(Label("Root/Title"), "Title");

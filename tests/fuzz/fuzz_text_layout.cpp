@@ -2,12 +2,11 @@
 // the servers: any bytes, any width and font size, with and without rich text and wrapping.
 // The count is never below one line for a text and never above one line per byte plus one.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/TextLayout.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
@@ -20,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int lines = Tamsel::UI::CountLines(text, settings);
     const bool fits = text.empty() ? lines == 0 : lines >= 1 && static_cast<size_t>(lines) <= text.size() + 1;
     if (!fits) {
-        std::fprintf(stderr, "fuzz_text_layout: %d lines for %zu bytes\n", lines, text.size());
-        std::abort();
+        const std::string detail = std::to_string(lines) + " lines for " + std::to_string(text.size()) + " bytes";
+        tamsel::fuzz::Broken("text_layout", "line count out of bounds", detail.c_str());
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "bridge/GameEventDefine.h"
+#include "bridge/TamselCallInfo.h"
 #include "core/singleton/MonoSingleton.h"
 #include "core/timer/LogicModule.h"
 #include "platform/delegate/MulticastDelegate.h"
@@ -19,10 +21,10 @@ namespace Tamsel {
 
 class AppManager : public Common::MonoSingleton<AppManager> {
 public:
-    // The event raised at the end of start-up (GameEventDefine::OnEnterGame).
-    static constexpr int kOnEnterGameEventId = 99902019;
-    // The host action that finishes the host's current page (TamselCallInfo::ACTION::FINISH_CUR_PAGE).
-    static constexpr int kFinishCurPageAction = 6;
+    // The event raised at the end of start-up.
+    static constexpr int kOnEnterGameEventId = GameEventDefine::OnEnterGame;
+    // The host action sent at the end of start-up: finish the host's current page.
+    static constexpr int kFinishCurPageAction = static_cast<int>(TamselCallInfo::ACTION::FINISH_CUR_PAGE);
     static constexpr int kTargetFrameRate = 30;
     // The GPU flush comes at least this many frames apart.
     static constexpr int kMinFlushFrames = 10;

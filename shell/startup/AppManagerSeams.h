@@ -15,7 +15,7 @@ struct AppManagerSeams {
     // Adds the end-of-start-up handler to HotUpdateMgr's static event OnUpdateOver.
     std::function<void(std::function<void()> handler)> subscribeUpdateOver;
     // NetMgr::Instance() (made when missing), then its host call channel's OnOpenAction with
-    // this action (TamselCallInfo::ACTION; the end of start-up sends FINISH_CUR_PAGE, 6).
+    // this action (a TamselCallInfo::ACTION; the end of start-up sends FINISH_CUR_PAGE, 6).
     std::function<void(int action)> openAction;
     // AppChannelConfig::GetUnityInfo(): the one-line build summary.
     std::function<std::string()> unityInfo;

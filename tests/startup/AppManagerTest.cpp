@@ -130,6 +130,7 @@ TEST_F(AppManagerTest, EndOfStartUpFinishesTheHostPageSendsTheSummaryAndEntersTh
     log.clear();
     updateOver();
     EXPECT_EQ(log, (Log{"open action 6", "unity info build summary", "OnEnterGame"}));
+    EXPECT_EQ(AppManager::kOnEnterGameEventId, 99902019);
 
     // Each completed start-up runs it again; without the network seams only the event goes.
     seams.openAction = nullptr;

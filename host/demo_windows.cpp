@@ -16,6 +16,7 @@
 #include "platform/ui/UIObjects.h"
 #include "shell/startup/AppManager.h"
 #include "shell/startup/ApplicationInitializer.h"
+#include "shell/ui/UiServices.h"
 #include "shell/windows/WindowMgr.h"
 #include "shell/windows/WindowTree.h"
 #include "shell/windows/Window_CommonAlert.h"
@@ -26,9 +27,9 @@ namespace {
 using namespace Tamsel;
 namespace Engine = Tamsel::Engine;
 
-// The texts of the start-up's keys: the key itself until the localisation service is
-// linked here (then I18N::GetStr).
-std::string DemoText(const std::string& key) { return key; }
+// The texts of the start-up's keys, through the hook the localisation service fills (until
+// then a key is its own text).
+std::string DemoText(const std::string& key) { return UiServices::Text(key); }
 
 // A shown window with its tree; a hidden one in one line.
 void PrintWindow(std::ostream& out, const Window_Base& window, const std::string& what) {

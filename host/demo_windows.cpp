@@ -14,6 +14,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/UIObjects.h"
+#include "shell/scripthost/LitJsonExtends.h"
 #include "shell/startup/AppManager.h"
 #include "shell/startup/ApplicationInitializer.h"
 #include "shell/ui/UiServices.h"
@@ -110,6 +111,7 @@ const Tamsel::Host::DemoStep kWindows{
         auto camera = Engine::GameObject::Create("Main Camera")->AddComponent<CameraStub>();
 
         auto& seams = AppManager::Seams();
+        seams.registerJsonExtends = [] { LitJsonExtends::RegistExtends(); };
         seams.subscribeUpdateOver = [](std::function<void()> handler) { demo.updateOver = std::move(handler); };
         seams.startUpdate = [] { Common::CoroutineHelper::Instance()->StartCoroutine(StandInStartUp(demo)); };
         seams.openAction = [](int action) { demo.out << "windows: host action " << action << " (finish the page)\n"; };

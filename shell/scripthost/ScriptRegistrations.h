@@ -42,6 +42,9 @@ struct EventSignature {
     std::function<void(lua_State* L, int eventId, int firstArgument)> broadcast;
 };
 const EventSignature* FindEventSignature(std::string_view name);
+// Adds (or replaces) how the event centre takes listeners of the named signature; see
+// ScriptSignatures.h.
+void AddEventSignature(const std::string& name, EventSignature signature);
 
 // The holds of the state a binding runs in.
 ScriptHolds& HoldsOf(lua_State* L);

@@ -19,8 +19,8 @@ std::string_view TrimWhiteSpace(std::string_view text);
 std::string NumberText(float value);
 std::string NumberText(double value);
 
-// "True" or "False".
-std::string BoolText(bool value);
+// "True" or "False" (named apart from the host bridge's log-text helper, which programs link too).
+std::string BooleanText(bool value);
 
 // folder and name with one "/" between them unless the folder ends with one; the name
 // alone when the folder is empty.

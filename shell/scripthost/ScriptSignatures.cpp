@@ -27,6 +27,7 @@
 #include "shell/scripthost/ContentValues.h"
 #include "shell/scripthost/ScriptComponent.h"
 #include "shell/scripthost/ScriptRegistrations.h"
+#include "shell/scripthost/ScriptRoutine.h"
 #include "shell/scripthost/ScriptSignatures.h"
 
 namespace Tamsel {
@@ -117,6 +118,7 @@ void ScriptRegistrations::RegisterSignatures() {
         Action<int64_t, int32_t, bool>();
         Action<int32_t, int32_t, bool>();
         // Functions.
+        Func<Engine::Routine>();
         Func<bool>();
         Func<float>();
         Func<bool, ScriptObject>();

@@ -9,6 +9,7 @@
 #include "platform/web/WebRequest.h"
 #include "shell/scripthost/ContentValues.h"
 #include "shell/scripthost/ScriptRegistrations.h"
+#include "shell/scripthost/ScriptRoutine.h"
 #include "tests/scriptapi/ScriptApiFixture.h"
 
 namespace Tamsel::Testing {
@@ -37,10 +38,14 @@ TEST_F(SignaturesTest, SignaturesOfTheTypesThatCameLater) {
         onRequest = function(request, bytes) seen = request.url .. ' ' .. #bytes end
         onScene = function(ok, scene) loadedScene = tostring(ok) .. ' ' .. tostring(scene.Scene) end
         wrongGetter = Tamsel.Delegate("Action<Single>", set)
+        steps = 0
+        makeRoutine = function() return function() steps = 1 coroutine.yield() steps = 2 end end
+        notARoutine = function() return 5 end
+        badEnumerator = function() return {} end
     )");
     for (const char* name : {"Action<SpriteAtlas>", "Action<HttpRequest>", "Action<Boolean,SceneInstance>",
-                             "Action<HttpRequest,Byte[]>", "Func<Entry,Boolean>", "Action<AudioVolumeInfos>",
-                             "Action<ConnectStatus>", "Func<AudioVolumeInfo,Boolean>"}) {
+                             "Action<HttpRequest,Byte[]>", "Func<Entry,Boolean>", "Func<IEnumerator>",
+                             "Action<AudioVolumeInfos>", "Action<ConnectStatus>", "Func<AudioVolumeInfo,Boolean>"}) {
         EXPECT_NE(Script::FindSignature(name), nullptr) << name;
         if (std::string(name).rfind("Action", 0) == 0 && std::string(name).find("Byte[]") == std::string::npos) {
             EXPECT_NE(FindEventSignature(name), nullptr) << name;
@@ -76,6 +81,17 @@ TEST_F(SignaturesTest, SignaturesOfTheTypesThatCameLater) {
 
     Callback<std::function<void(bool, Catalog::SceneInstance)>>("onScene")(true, Catalog::SceneInstance{});
     EXPECT_EQ(Global("loadedScene"), "true nil");
+
+    // A routine made by a script function, run by the engine; results that are no routine fail.
+    using MakeRoutine = std::function<Engine::Routine()>;
+    host->DoCoroutine(Callback<MakeRoutine>("makeRoutine")());
+    EXPECT_EQ(Global("steps"), "1");
+    Frames(1);
+    EXPECT_EQ(Global("steps"), "2");
+    for (const char* bad : {"notARoutine", "badEnumerator"}) {
+        auto make = Callback<MakeRoutine>(bad);
+        EXPECT_THROW(make(), std::exception) << bad;
+    }
 }
 
 }  // namespace

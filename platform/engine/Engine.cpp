@@ -106,7 +106,10 @@ void Engine::Step(float deltaSeconds, float realDeltaSeconds) {
     RunHooks(FramePhase::EarlyUpdate);
     for (auto& c : frame) CallStep(c, &Component::Update, "Update");
     RunRoutines(WaitPhase::Update);
+    RunHooks(FramePhase::Animation);
     for (auto& c : frame) CallStep(c, &Component::LateUpdate, "LateUpdate");
+    RunHooks(FramePhase::CameraBlend);
+    RunHooks(FramePhase::Render);
     RunRoutines(WaitPhase::EndOfFrame);
     RunHooks(FramePhase::EndOfFrame);
 

@@ -2,8 +2,9 @@
 // boundary. One engine is current at a time (tests make a fresh one per case).
 //
 // A frame, in order: pending destroys; time; Start of components born before this frame;
-// fixed steps; early hooks (input, web pump, async completions); Update; routines; LateUpdate;
-// end-of-frame routines and hooks; end-of-frame destroys.
+// fixed steps; early hooks (input, web pump, async completions); Update; routines; the
+// animation step; LateUpdate; the camera blend step; the render step; end-of-frame routines
+// and hooks; end-of-frame destroys.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,10 @@
 
 namespace Tamsel::Engine {
 
-enum class FramePhase { EarlyUpdate, EndOfFrame };
+// Where a frame hook runs: EarlyUpdate before Update; Animation after Update and the routines
+// (animators pose their objects); CameraBlend after LateUpdate (virtual cameras move the
+// camera); Render after that (cameras draw); EndOfFrame last.
+enum class FramePhase { EarlyUpdate, Animation, CameraBlend, Render, EndOfFrame };
 
 class Engine {
 public:

@@ -1,0 +1,51 @@
+// A material: a shader by name and its properties (colours, floats, textures) by name.
+// "_Color" is the main colour and "_MainTex" the main texture.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/engine/Object.h"
+
+namespace Tamsel::Engine {
+
+class Texture2D;
+
+class Material : public Object {
+public:
+    explicit Material(std::string name = "Material", std::string shaderName = "Standard");
+    // A new material with the same shader and properties (a renderer's own copy).
+    std::shared_ptr<Material> Copy() const;
+
+    const std::string& shaderName() const { return shaderName_; }
+    void set_shaderName(std::string name) { shaderName_ = std::move(name); }
+
+    glm::vec4 color() const { return GetColor("_Color"); }
+    void set_color(const glm::vec4& value) { SetColor("_Color", value); }
+    std::shared_ptr<Texture2D> mainTexture() const { return GetTexture("_MainTex"); }
+    void set_mainTexture(std::shared_ptr<Texture2D> texture) { SetTexture("_MainTex", std::move(texture)); }
+
+    bool HasProperty(const std::string& name) const;
+    // Unset colours read white, floats 0, textures none.
+    glm::vec4 GetColor(const std::string& name) const;
+    void SetColor(const std::string& name, const glm::vec4& value) { colors_[name] = value; }
+    float GetFloat(const std::string& name) const;
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    std::shared_ptr<Texture2D> GetTexture(const std::string& name) const;
+    void SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture) { textures_[name] = std::move(texture); }
+
+    const std::map<std::string, glm::vec4>& colors() const { return colors_; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, std::shared_ptr<Texture2D>>& textures() const { return textures_; }
+
+private:
+    std::string shaderName_;
+    std::map<std::string, glm::vec4> colors_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, std::shared_ptr<Texture2D>> textures_;
+};
+
+}  // namespace Tamsel::Engine

@@ -9,6 +9,7 @@
 #include "platform/catalog/BundleArchive.h"
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
+#include "platform/catalog/DataAsset.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
 
@@ -41,9 +42,10 @@ bool ReadBundleSettings(const fs::path& folder, CatalogBundle& bundle, std::map<
 // The content of one asset file, checked for what its type needs.
 bool CheckAsset(const std::string& key, const std::string& type, const std::string& bytes, std::string& error) {
     if (type == "GameObject") {
-        ObjectTemplate parsed;
-        return ObjectTemplate::Parse(bytes, parsed, error);
+        TemplateContent parsed;
+        return TemplateContent::Parse(key, bytes, parsed, error);
     }
+    if (type == "ScriptableObject") return ReadDataAsset(key, bytes, error) != nullptr;
     if (type == "SceneInstance") {
         SceneTemplate parsed;
         return SceneTemplate::Parse(bytes, parsed, error);

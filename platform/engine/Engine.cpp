@@ -460,6 +460,9 @@ void Engine::DestroyTree(const std::shared_ptr<GameObject>& object) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyTree(*it);
     auto components = object->components_;
     for (auto it = components.rbegin(); it != components.rend(); ++it) DestroyComponentNow(*it, false);
+    // A destroyed object lets go of its components, so that references among components and
+    // objects (a component naming its own object's transform) cannot keep a cycle alive.
+    object->components_.clear();
     Detach(*object);
 }
 

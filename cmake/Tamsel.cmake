@@ -39,10 +39,15 @@ function(tamsel_library name)
 endfunction()
 
 # tamsel_link_all(TARGET): links every tamsel library defined so far, for the programs that
-# embed the whole module (tamsel-host, tamsel-tool).
+# embed the whole module (tamsel-host, tamsel-tool). Each library is also linked whole, so
+# that types which register themselves by name (components, data asset classes) are there
+# even when nothing in the program names them.
 function(tamsel_link_all target)
   get_property(libraries GLOBAL PROPERTY TAMSEL_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${libraries})
+  foreach(library ${libraries})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${library}>" "LINKER:--no-whole-archive")
+  endforeach()
 endfunction()
 
 # tamsel_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.

@@ -3,7 +3,9 @@
 //
 //   const Tamsel::Catalog::RegisterComponent<AudioRoomChairCfgMgr> kChairCfgMgr{"AudioRoomChairCfgMgr"};
 //
-// (the fields come from the type's ReadFields, see SerialisedFields.h). A template names
+// (the fields come from the type's ReadFields, see SerialisedFields.h), with the type's
+// destructor defined in the same file so that programs using the type link the registration
+// (see DataAsset.h). A template names
 // them in an object's "components" list:
 //
 //   {"name": "Seats", "components": [{"type": "AudioRoomChairCfgMgr", "fields": {...}}]}

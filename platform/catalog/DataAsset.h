@@ -7,6 +7,10 @@
 // Classes register themselves once, at namespace scope in their own source file:
 //
 //   const Tamsel::Catalog::RegisterDataAsset<ChairCfg> kChairCfg{"ChairCfg"};
+//
+// and define their destructor (a key function) in that same file: a program that uses the
+// class then links the file, and with it the registration. The host and the tool link every
+// library whole, so there every registered class is known.
 #pragma once
 
 #include <functional>

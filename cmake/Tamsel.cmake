@@ -45,9 +45,12 @@ endfunction()
 function(tamsel_link_all target)
   get_property(libraries GLOBAL PROPERTY TAMSEL_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${libraries})
+  set(archives)
   foreach(library ${libraries})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${library}>" "LINKER:--no-whole-archive")
+    list(APPEND archives "$<TARGET_FILE:${library}>")
   endforeach()
+  # One option list: CMake would fold repeated --whole-archive flags into one.
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
 
 # tamsel_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.

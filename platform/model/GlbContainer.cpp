@@ -44,6 +44,48 @@ bool CheckUris(const nlohmann::json& root, const char* key, std::string& error) 
     return true;
 }
 
+// An unsigned whole number at `key` (absent: `fallback`); false for anything else.
+bool Unsigned(const nlohmann::json& object, const char* key, uint64_t fallback, uint64_t& out) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        out = fallback;
+        return true;
+    }
+    if (!it->is_number_unsigned()) return false;
+    out = it->get<uint64_t>();
+    return true;
+}
+
+// Images stored in buffer views: tinygltf hands their bytes to the image reader without
+// checking that the view lies inside its buffer, so that is checked here first. (A buffer's
+// data always has its stated byteLength once tinygltf has read it.)
+bool CheckImageViews(const nlohmann::json& root, std::string& error) {
+    auto images = root.find("images");
+    if (images == root.end() || !images->is_array()) return true;
+    const nlohmann::json empty = nlohmann::json::array();
+    const auto& views = root.contains("bufferViews") && root["bufferViews"].is_array() ? root["bufferViews"] : empty;
+    const auto& buffers = root.contains("buffers") && root["buffers"].is_array() ? root["buffers"] : empty;
+    for (size_t i = 0; i < images->size(); ++i) {
+        const auto& image = (*images)[i];
+        if (!image.is_object() || !image.contains("bufferView")) continue;
+        const std::string what = "images[" + std::to_string(i) + "]";
+        uint64_t view = 0, buffer = 0, offset = 0, length = 0, bufferLength = 0;
+        if (!Unsigned(image, "bufferView", 0, view) || view >= views.size() || !views[view].is_object()) {
+            error = what + " names a missing buffer view";
+            return false;
+        }
+        const auto& v = views[view];
+        if (!Unsigned(v, "buffer", UINT64_MAX, buffer) || buffer >= buffers.size() || !buffers[buffer].is_object() ||
+            !Unsigned(v, "byteOffset", 0, offset) || !Unsigned(v, "byteLength", UINT64_MAX, length) ||
+            !Unsigned(buffers[buffer], "byteLength", UINT64_MAX, bufferLength) || length == UINT64_MAX ||
+            bufferLength == UINT64_MAX || offset > bufferLength || length > bufferLength - offset) {
+            error = what + " lies in a buffer view outside its buffer";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CheckGlbContainer(std::string_view bytes, const ModelLimits& limits, std::string& error) {
@@ -93,7 +135,7 @@ bool CheckGlbContainer(std::string_view bytes, const ModelLimits& limits, std::s
            CheckCount(root, "skins", limits.maxMeshes, error) && CheckCount(root, "accessors", 1 << 16, error) &&
            CheckCount(root, "bufferViews", 1 << 16, error) && CheckCount(root, "buffers", 1 << 10, error) &&
            CheckCount(root, "animations", 1 << 12, error) && CheckUris(root, "buffers", error) &&
-           CheckUris(root, "images", error);
+           CheckUris(root, "images", error) && CheckImageViews(root, error);
 }
 
 }  // namespace Tamsel::Model

@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"image_too_big", ArmOptions{}, "over the limit", Limits([](auto& l) { l.imageLimits.maxDimension = 3; })},
         BadCase{"damaged_image", Edit([](auto& d) { d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 40; }),
                 "not a readable PNG"},
+        BadCase{"image_view_past_buffer",
+                Edit([](auto& d) { d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 100000; }),
+                "images[0] lies in a buffer view outside its buffer"},
         BadCase{"duplicate_target_names",
                 Edit([](auto& d) {
                     auto& p = d["meshes"][0]["primitives"][0];

@@ -63,24 +63,27 @@ void SkinVertices(const SkinMatrices& skin, const BoneWeight* weights, const glm
     const size_t bones = skin.positions.size();
     const glm::mat3 fallbackNormal = glm::transpose(glm::inverse(glm::mat3(fallback)));
     for (size_t v = 0; v < count; ++v) {
-        const glm::vec4 p(positions[v], 1.0f);
-        glm::vec3 sum(0.0f), normal(0.0f);
-        float total = 0.0f;
         const BoneWeight& w = weights[v];
+        const int index[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
+        const float weight[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
+        // The vertex's own matrix: the weighted sum of its bones' skin matrices.
+        glm::mat4 m(0.0f);
+        glm::mat3 n(0.0f);
+        float total = 0.0f;
         for (int k = 0; k < 4; ++k) {
-            const float weight = w.weight(k);
-            const int index = w.index(k);
-            if (weight == 0.0f || index < 0 || static_cast<size_t>(index) >= bones) continue;
-            sum += weight * glm::vec3(skin.positions[static_cast<size_t>(index)] * p);
-            if (normals) normal += weight * (skin.normals[static_cast<size_t>(index)] * normals[v]);
-            total += weight;
+            if (weight[k] == 0.0f || index[k] < 0 || static_cast<size_t>(index[k]) >= bones) continue;
+            const size_t b = static_cast<size_t>(index[k]);
+            m += skin.positions[b] * weight[k];
+            if (normals) n += skin.normals[b] * weight[k];
+            total += weight[k];
         }
         if (total == 0.0f) {
-            sum = glm::vec3(fallback * p);
-            if (normals) normal = fallbackNormal * normals[v];
+            m = fallback;
+            n = fallbackNormal;
         }
-        outPositions[v] = sum;
+        outPositions[v] = glm::vec3(m * glm::vec4(positions[v], 1.0f));
         if (normals && outNormals) {
+            const glm::vec3 normal = n * normals[v];
             const float length = glm::length(normal);
             outNormals[v] = length > 0.0f ? normal / length : normal;
         }

@@ -24,17 +24,20 @@ using Tamsel::Common::ResManager;
 void Describe(std::ostream& out, const std::shared_ptr<Engine::GameObject>& model) {
     if (auto skinned = model->GetComponentInChildren<Engine::SkinnedMeshRenderer>()) {
         const auto& mesh = *skinned->sharedMesh();
-        out << "models: " << model->name() << ": skinned mesh " << mesh.name() << ", " << mesh.vertexCount() << " vertices, "
-            << skinned->boneCount() << " bones (root bone " << (skinned->rootBone() ? skinned->rootBone()->name() : "none")
-            << "), " << mesh.blendShapeCount() << " blend shapes";
+        out << "models: " << model->name() << ": skinned mesh " << mesh.name() << ", " << mesh.vertexCount()
+            << " vertices, " << skinned->boneCount() << " bones (root bone "
+            << (skinned->rootBone() ? skinned->rootBone()->name() : "none") << "), " << mesh.blendShapeCount()
+            << " blend shapes";
         if (mesh.blendShapeCount() > 0) {
-            out << " (" << mesh.GetBlendShapeName(0) << " ... " << mesh.GetBlendShapeName(mesh.blendShapeCount() - 1) << ")";
+            out << " (" << mesh.GetBlendShapeName(0) << " ... " << mesh.GetBlendShapeName(mesh.blendShapeCount() - 1)
+                << ")";
         }
         out << "\n";
     } else if (auto renderer = model->GetComponentInChildren<Engine::MeshRenderer>()) {
         auto texture = renderer->sharedMaterial() ? renderer->sharedMaterial()->mainTexture() : nullptr;
         out << "models: " << model->name() << ": mesh " << renderer->drawnMesh()->name() << ", texture "
-            << (texture ? std::to_string(texture->width()) + " x " + std::to_string(texture->height()) : "none") << "\n";
+            << (texture ? std::to_string(texture->width()) + " x " + std::to_string(texture->height()) : "none")
+            << "\n";
     }
     if (model->name() != "Body") return;
     auto arm = model->transform().Find("Root/Hip/Spine01/Spine02/Spine03/Clavicle_L/UpperArm_L");
@@ -47,20 +50,21 @@ void Describe(std::ostream& out, const std::shared_ptr<Engine::GameObject>& mode
         << after.x << ", " << after.y << ", " << after.z << ")\n";
 }
 
-const Tamsel::Host::DemoStep kModels{"models", 75, [](Tamsel::Host::DemoContext& ctx) {
-    std::ostream& out = ctx.out;
-    auto& engine = Engine::Engine::Current();
-    auto hook = std::make_shared<int>(0);
-    // Waits for the content step's catalog, then loads once.
-    *hook = engine.AddFrameHook(Engine::FramePhase::EarlyUpdate, [&out, &engine, hook] {
-        if (Tamsel::Catalog::ContentCatalog::Instance().ResourceLocators().empty()) return;
-        engine.RemoveFrameHook(*hook);
-        for (const char* key : {"Assets/Models/Body.glb", "Assets/Models/Face.glb", "Assets/Models/Floor.glb"}) {
-            ResManager::Instance().LoadInstanceObjAsync(
-                key, [&out](std::shared_ptr<Engine::GameObject> model) { Describe(out, model); },
-                [&out, key] { out << "models: " << key << " failed\n"; });
-        }
-    });
-}};
+const Tamsel::Host::DemoStep kModels{
+    "models", 75, [](Tamsel::Host::DemoContext& ctx) {
+        std::ostream& out = ctx.out;
+        auto& engine = Engine::Engine::Current();
+        auto hook = std::make_shared<int>(0);
+        // Waits for the content step's catalog, then loads once.
+        *hook = engine.AddFrameHook(Engine::FramePhase::EarlyUpdate, [&out, &engine, hook] {
+            if (Tamsel::Catalog::ContentCatalog::Instance().ResourceLocators().empty()) return;
+            engine.RemoveFrameHook(*hook);
+            for (const char* key : {"Assets/Models/Body.glb", "Assets/Models/Face.glb", "Assets/Models/Floor.glb"}) {
+                ResManager::Instance().LoadInstanceObjAsync(
+                    key, [&out](std::shared_ptr<Engine::GameObject> model) { Describe(out, model); },
+                    [&out, key] { out << "models: " << key << " failed\n"; });
+            }
+        });
+    }};
 
 }  // namespace

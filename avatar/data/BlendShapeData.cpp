@@ -28,7 +28,9 @@ void ReadFields(Catalog::FieldReader& r, BlendShapeDataSingle& d) {
     r.Read("value", d.value);
 }
 
-Engine::Result<Engine::OrderedMap<std::string, float>> BlendShapeData::ToMap() const { return Convert(*this, 1.0f, "ToMap"); }
+Engine::Result<Engine::OrderedMap<std::string, float>> BlendShapeData::ToMap() const {
+    return Convert(*this, 1.0f, "ToMap");
+}
 
 Engine::Result<Engine::OrderedMap<std::string, float>> BlendShapeData::ToCfgMap() const {
     return Convert(*this, 100.0f, "ToCfgMap");

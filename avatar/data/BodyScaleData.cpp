@@ -39,8 +39,8 @@ BoneScaleData* BodyScaleData::Region(int index) {
 }
 
 const BoneScaleData* BodyScaleData::Region(int index) const {
-    const BoneScaleData* regions[] = {&head, &neck,     &chest,    &breast,   &body,     &hip,  &shoulder,
-                                      &upperArm, &lowerArm, &hand, &upperLeg, &lowerLeg, &foot, &toe};
+    const BoneScaleData* regions[] = {&head,     &neck,     &chest, &breast,   &body,     &hip,  &shoulder,
+                                      &upperArm, &lowerArm, &hand,  &upperLeg, &lowerLeg, &foot, &toe};
     if (index < 0 || index >= kBoneScaleTypeCount) return nullptr;
     return regions[index];
 }
@@ -50,7 +50,9 @@ Engine::Result<Engine::OrderedMap<BoneScaleType, BoneScaleData*>> BodyScaleData:
     for (int i = 0; i < kBoneScaleTypeCount; ++i) {
         BoneScaleData* region = Region(i);
         if (!map.Add(region->type, region)) {
-            return {{}, "BodyScaleData.ToMap: two regions carry the type " + std::to_string(static_cast<int>(region->type))};
+            return {
+                {},
+                "BodyScaleData.ToMap: two regions carry the type " + std::to_string(static_cast<int>(region->type))};
         }
     }
     return {std::move(map), {}};
@@ -61,8 +63,9 @@ Engine::Result<Engine::OrderedMap<int, glm::vec3>> BodyScaleData::ToScaleData() 
     for (int i = 0; i < kBoneScaleTypeCount; ++i) {
         const BoneScaleData* region = Region(i);
         if (!map.Add(static_cast<int>(region->type), glm::vec3(region->x, region->y, region->z))) {
-            return {{}, "BodyScaleData.ToScaleData: two regions carry the type " +
-                            std::to_string(static_cast<int>(region->type))};
+            return {{},
+                    "BodyScaleData.ToScaleData: two regions carry the type " +
+                        std::to_string(static_cast<int>(region->type))};
         }
     }
     return {std::move(map), {}};

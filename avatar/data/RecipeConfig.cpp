@@ -44,12 +44,13 @@ void ReadFields(Catalog::FieldReader& r, RecipeData& d) {
 }
 
 std::vector<RecipeList*> RecipeConfig::Face() {
-    return {&eyeIrisList,   &eyeHightlightList, &eyewhiteList, &eyebrowList,   &eyelineList,  &eyelashList,  &eyelidList,
-            &noseList,      &mouthList,         &mouthInsideList, &lipsList,   &faceCheekList, &faceSkinList, &facePaintList};
+    return {&eyeIrisList, &eyeHightlightList, &eyewhiteList, &eyebrowList,  &eyelineList,
+            &eyelashList, &eyelidList,        &noseList,     &mouthList,    &mouthInsideList,
+            &lipsList,    &faceCheekList,     &faceSkinList, &facePaintList};
 }
 std::vector<RecipeList*> RecipeConfig::Hair() {
-    return {&hairBackList, &hairFrontList, &hairOverallList, &hairWhipList,
-            &hairEarlockList, &hairStayList, &hairExtraList, &hairBaseList};
+    return {&hairBackList,    &hairFrontList, &hairOverallList, &hairWhipList,
+            &hairEarlockList, &hairStayList,  &hairExtraList,   &hairBaseList};
 }
 std::vector<RecipeList*> RecipeConfig::Cloth() {
     return {&clothTopList,      &clothBottomList,   &clothDressList, &clothTieList,   &clothGloveList,

@@ -47,9 +47,9 @@ public:
     std::string meshName;
     bool isShow = true;
     bool isMan = false;
-    float houjieValue = 0;  // the Adam's apple setting
-    float suoguValue = 0;   // the collarbone setting
-    std::shared_ptr<BodyScaleData> bodyScaleData;      // written inline in content
+    float houjieValue = 0;                         // the Adam's apple setting
+    float suoguValue = 0;                          // the collarbone setting
+    std::shared_ptr<BodyScaleData> bodyScaleData;  // written inline in content
     std::shared_ptr<RecipeRenderData> renderData;
     std::vector<std::shared_ptr<RecipeRenderData>> subRenderDatas;
 };
@@ -72,8 +72,8 @@ public:
     RecipeList GetAllList() const;
 
     RecipeList bodyList;
-    RecipeList eyeIrisList, eyeHightlightList, eyewhiteList, eyebrowList, eyelineList, eyelashList, eyelidList, noseList,
-        mouthList, mouthInsideList, lipsList, faceCheekList, faceSkinList, facePaintList;
+    RecipeList eyeIrisList, eyeHightlightList, eyewhiteList, eyebrowList, eyelineList, eyelashList, eyelidList,
+        noseList, mouthList, mouthInsideList, lipsList, faceCheekList, faceSkinList, facePaintList;
     RecipeList hairBackList, hairFrontList, hairOverallList, hairWhipList, hairEarlockList, hairStayList, hairExtraList,
         hairBaseList;
     RecipeList clothTopList, clothBottomList, clothDressList, clothTieList, clothGloveList, clothInnerTopList,

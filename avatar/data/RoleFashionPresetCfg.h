@@ -12,7 +12,7 @@ namespace Tamsel {
 
 class RoleFashionPresetCfgData {
 public:
-    Catalog::AssetRef<Catalog::Sprite> sprite;    // the preset's icon
+    Catalog::AssetRef<Catalog::Sprite> sprite;  // the preset's icon
     Catalog::AssetRef<Catalog::TextAsset> text;
 };
 void ReadFields(Catalog::FieldReader& r, RoleFashionPresetCfgData& d);

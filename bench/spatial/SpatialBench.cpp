@@ -8,8 +8,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Rotation.h"
-#include "platform/mesh/Skinning.h"
 #include "platform/mesh/SkinnedMeshRenderer.h"
+#include "platform/mesh/Skinning.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ struct SkinnedColumn {
         renderer->set_sharedMesh(mesh);
         renderer->set_bones(transforms);
         renderer->SetBlendShapeWeight(0, 50);
-        for (int b = 1; b < kBones; ++b) bones[static_cast<size_t>(b)]->transform().set_localRotation(Engine::Euler(0, 0, 1.5f));
+        for (int b = 1; b < kBones; ++b)
+            bones[static_cast<size_t>(b)]->transform().set_localRotation(Engine::Euler(0, 0, 1.5f));
     }
 };
 

@@ -54,7 +54,9 @@ struct RegisterComponent {
         ComponentType type;
         type.name = name;
         type.add = [](Engine::GameObject& go) -> std::shared_ptr<Engine::Component> { return go.AddComponent<T>(); };
-        type.read = [](FieldReader& reader, Engine::Component& component) { ReadFields(reader, static_cast<T&>(component)); };
+        type.read = [](FieldReader& reader, Engine::Component& component) {
+            ReadFields(reader, static_cast<T&>(component));
+        };
         type.check = [](const Json& fields, const std::string& where, std::string& error) {
             T scratch;  // fields are plain data: a detached component takes them without running anything
             ReadContext context;

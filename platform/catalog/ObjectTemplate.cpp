@@ -59,7 +59,8 @@ bool ReadObject(const json& node, int depth, int& count, ObjectTemplate& out, st
     }
     float rotation[4] = {0, 0, 0, 1};
     if (!ReadPose(node, "position", 3, &out.position.x, out.name, error) ||
-        !ReadPose(node, "rotation", 4, rotation, out.name, error) || !ReadPose(node, "scale", 3, &out.scale.x, out.name, error)) {
+        !ReadPose(node, "rotation", 4, rotation, out.name, error) ||
+        !ReadPose(node, "scale", 3, &out.scale.x, out.name, error)) {
         return false;
     }
     const glm::quat q(rotation[3], rotation[0], rotation[1], rotation[2]);
@@ -149,7 +150,8 @@ std::shared_ptr<Engine::GameObject> ObjectTemplate::Build(const std::shared_ptr<
     return object;
 }
 
-bool TemplateContent::Parse(const std::string& key, const std::string& bytes, TemplateContent& out, std::string& error) {
+bool TemplateContent::Parse(const std::string& key, const std::string& bytes, TemplateContent& out,
+                            std::string& error) {
     if (Model::ModelAsset::LooksLikeGlb(bytes)) {
         std::string name = key.substr(key.find_last_of('/') + 1);
         if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
@@ -161,7 +163,8 @@ bool TemplateContent::Parse(const std::string& key, const std::string& bytes, Te
     return ObjectTemplate::Parse(bytes, out.template_, error);
 }
 
-std::shared_ptr<Engine::GameObject> TemplateContent::Instantiate(const std::shared_ptr<Engine::GameObject>& parent) const {
+std::shared_ptr<Engine::GameObject> TemplateContent::Instantiate(
+    const std::shared_ptr<Engine::GameObject>& parent) const {
     return model_ ? model_->Instantiate(parent) : template_.Instantiate(parent);
 }
 

@@ -47,8 +47,8 @@ using Json = nlohmann::ordered_json;
 // What a read of a template's components can reach: its root, to resolve object paths once
 // the whole tree is built.
 struct ReadContext {
-    std::shared_ptr<Engine::GameObject> root;       // none while a template is only checked
-    std::vector<std::function<void()>> resolvers;   // run once the tree stands
+    std::shared_ptr<Engine::GameObject> root;      // none while a template is only checked
+    std::vector<std::function<void()>> resolvers;  // run once the tree stands
 };
 
 class FieldReader;
@@ -142,7 +142,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static bool Read(FieldReader&, const Json& node, const std::string&, T& value, std::string& why) {
         int64_t v = 0;
         if (!detail::ReadInteger(node, static_cast<int64_t>(std::numeric_limits<T>::min()),
-                                 static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX)), v, why)) {
+                                 static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX)), v,
+                                 why)) {
             return false;
         }
         value = static_cast<T>(v);
@@ -229,7 +230,8 @@ struct FieldCodec<glm::mat4> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::vector<T>& value, std::string& why) {
+    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::vector<T>& value,
+                     std::string& why) {
         if (node.is_null()) {
             value.clear();
             return true;
@@ -249,8 +251,8 @@ struct FieldCodec<std::vector<T>> {
 
 template <class V>
 struct FieldCodec<Engine::OrderedMap<std::string, V>> {
-    static bool Read(FieldReader& r, const Json& node, const std::string& path, Engine::OrderedMap<std::string, V>& value,
-                     std::string& why) {
+    static bool Read(FieldReader& r, const Json& node, const std::string& path,
+                     Engine::OrderedMap<std::string, V>& value, std::string& why) {
         if (!node.is_object()) {
             why = "expected a JSON object";
             return false;
@@ -306,7 +308,8 @@ template <class T>
 struct FieldCodec<std::shared_ptr<T>,
                   std::enable_if_t<std::is_base_of_v<Engine::Component, T> || std::is_same_v<T, Engine::GameObject> ||
                                    std::is_same_v<T, Engine::Transform>>> {
-    static bool Read(FieldReader& r, const Json& node, const std::string&, std::shared_ptr<T>& value, std::string& why) {
+    static bool Read(FieldReader& r, const Json& node, const std::string&, std::shared_ptr<T>& value,
+                     std::string& why) {
         std::string path;
         if (!detail::CheckPath(node, path, why)) return false;
         if (node.is_null()) {
@@ -332,7 +335,8 @@ struct FieldCodec<std::shared_ptr<T>,
 // The same held weakly (a reference that does not keep its object alive).
 template <class T>
 struct FieldCodec<std::weak_ptr<T>> {
-    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::weak_ptr<T>& value, std::string& why) {
+    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::weak_ptr<T>& value,
+                     std::string& why) {
         auto held = std::make_shared<std::shared_ptr<T>>();
         if (!FieldCodec<std::shared_ptr<T>>::Read(r, node, path, *held, why)) return false;
         if (node.is_null()) {
@@ -350,7 +354,8 @@ template <class T>
 struct FieldCodec<std::shared_ptr<T>,
                   std::enable_if_t<!std::is_base_of_v<Engine::Component, T> && !std::is_same_v<T, Engine::GameObject> &&
                                    !std::is_same_v<T, Engine::Transform> && std::is_class_v<T>>> {
-    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::shared_ptr<T>& value, std::string& why) {
+    static bool Read(FieldReader& r, const Json& node, const std::string& path, std::shared_ptr<T>& value,
+                     std::string& why) {
         if (node.is_null()) {
             value.reset();
             return true;
@@ -364,8 +369,8 @@ struct FieldCodec<std::shared_ptr<T>,
 
 // Records by value, through their ReadFields.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_void_v<decltype(ReadFields(std::declval<FieldReader&>(),
-                                                                                               std::declval<T&>()))>>> {
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_void_v<decltype(ReadFields(
+                                                                std::declval<FieldReader&>(), std::declval<T&>()))>>> {
     static bool Read(FieldReader& r, const Json& node, const std::string& path, T& value, std::string& why) {
         if (!node.is_object()) {
             why = "expected a JSON object";

@@ -27,9 +27,7 @@ glm::mat4 ScaleMatrix(const glm::vec3& scale) {
 
 glm::vec3 MatrixPosition(const glm::mat4& matrix) { return glm::vec3(matrix[3]); }
 
-glm::quat MatrixRotation(const glm::mat4& matrix) {
-    return LookRotation(glm::vec3(matrix[2]), glm::vec3(matrix[1]));
-}
+glm::quat MatrixRotation(const glm::mat4& matrix) { return LookRotation(glm::vec3(matrix[2]), glm::vec3(matrix[1])); }
 
 glm::vec3 MatrixScale(const glm::mat4& matrix) {
     return {glm::length(glm::vec3(matrix[0])), glm::length(glm::vec3(matrix[1])), glm::length(glm::vec3(matrix[2]))};

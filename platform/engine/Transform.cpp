@@ -199,7 +199,9 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const { return MultiplyPoint(localToWorldMatrix(), point); }
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
-glm::vec3 Transform::TransformVector(const glm::vec3& vector) const { return MultiplyVector(localToWorldMatrix(), vector); }
+glm::vec3 Transform::TransformVector(const glm::vec3& vector) const {
+    return MultiplyVector(localToWorldMatrix(), vector);
+}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return MultiplyPoint(worldToLocalMatrix(), point);
 }

@@ -51,8 +51,8 @@ bool DecodeJpeg(std::string_view bytes, Image& out, std::string& error, const Im
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     // Warnings (a truncated or corrupt stream) count as damage; progressive scans are capped.
     const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(bytes.size()), pixels.data(), width, 0, height, TJPF_RGBA,
-                      flags) != 0) {
+    if (tjDecompress2(tj.get(), data, static_cast<unsigned long>(bytes.size()), pixels.data(), width, 0, height,
+                      TJPF_RGBA, flags) != 0) {
         error = TjError(tj.get(), "damaged JPEG");
         return false;
     }

@@ -10,9 +10,7 @@ namespace {
 
 struct PngImage {
     png_image image{};
-    PngImage() {
-        image.version = PNG_IMAGE_VERSION;
-    }
+    PngImage() { image.version = PNG_IMAGE_VERSION; }
     ~PngImage() { png_image_free(&image); }
 };
 

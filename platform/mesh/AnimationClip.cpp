@@ -37,9 +37,9 @@ std::vector<float> Sample(const AnimationChannel& c, float time) {
     }
     if (cubic) {
         const float* p0 = value(lo);
-        const float* m0 = p0 + w;           // out-tangent of lo
+        const float* m0 = p0 + w;  // out-tangent of lo
         const float* p1 = value(hi);
-        const float* m1 = p1 - w;           // in-tangent of hi
+        const float* m1 = p1 - w;  // in-tangent of hi
         const float t2 = t * t, t3 = t2 * t;
         for (size_t i = 0; i < w; ++i) {
             out[i] = (2 * t3 - 3 * t2 + 1) * p0[i] + (t3 - 2 * t2 + t) * span * m0[i] + (-2 * t3 + 3 * t2) * p1[i] +

@@ -20,7 +20,7 @@ struct AnimationChannel {
     std::string path;  // from the clip's root, names joined by '/'; empty: the root itself
     AnimatedProperty property = AnimatedProperty::LocalPosition;
     KeyInterpolation interpolation = KeyInterpolation::Linear;
-    std::vector<float> times;   // ascending, seconds
+    std::vector<float> times;  // ascending, seconds
     // Per key: `width` values (3 for positions and scales, 4 for rotations x, y, z, w, one
     // per blend shape for weights, 0 to 100); cubic splines store in-tangent, value and
     // out-tangent per key.

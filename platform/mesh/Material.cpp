@@ -4,7 +4,8 @@
 
 namespace Tamsel::Engine {
 
-Material::Material(std::string name, std::string shaderName) : Object(std::move(name)), shaderName_(std::move(shaderName)) {}
+Material::Material(std::string name, std::string shaderName)
+    : Object(std::move(name)), shaderName_(std::move(shaderName)) {}
 
 std::shared_ptr<Material> Material::Copy() const {
     auto copy = std::make_shared<Material>(name(), shaderName_);

@@ -35,7 +35,9 @@ public:
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }
     std::shared_ptr<Texture2D> GetTexture(const std::string& name) const;
-    void SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture) { textures_[name] = std::move(texture); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture) {
+        textures_[name] = std::move(texture);
+    }
 
     const std::map<std::string, glm::vec4>& colors() const { return colors_; }
     const std::map<std::string, float>& floats() const { return floats_; }

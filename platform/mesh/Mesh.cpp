@@ -80,7 +80,8 @@ void Mesh::set_subMeshCount(int count) {
 
 bool Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh) {
     if (submesh < 0 || submesh >= subMeshCount()) {
-        Console::LogError("Mesh.SetTriangles: submesh " + std::to_string(submesh) + " of \"" + name() + "\" is out of range");
+        Console::LogError("Mesh.SetTriangles: submesh " + std::to_string(submesh) + " of \"" + name() +
+                          "\" is out of range");
         return false;
     }
     if (indices.size() % 3 != 0) {

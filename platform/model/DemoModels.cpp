@@ -43,8 +43,11 @@ void AddSide(std::vector<Bone>& bones, const std::map<std::string, int>& at, con
     const struct {
         const char* finger;
         glm::vec3 base;
-    } fingers[] = {{"Index", {0.08f, 0, 0.025f}}, {"Middle", {0.085f, 0, 0.008f}}, {"Pinky", {0.07f, 0, -0.025f}},
-                   {"Ring", {0.08f, 0, -0.008f}}, {"Thumb", {0.03f, 0, 0.03f}}};
+    } fingers[] = {{"Index", {0.08f, 0, 0.025f}},
+                   {"Middle", {0.085f, 0, 0.008f}},
+                   {"Pinky", {0.07f, 0, -0.025f}},
+                   {"Ring", {0.08f, 0, -0.008f}},
+                   {"Thumb", {0.03f, 0, 0.03f}}};
     for (const auto& f : fingers) {
         const std::string finger = f.finger;
         add(finger + "01", "Hand" + s, f.base);
@@ -58,8 +61,9 @@ void AddSide(std::vector<Bone>& bones, const std::map<std::string, int>& at, con
 }
 
 std::vector<Bone> Skeleton() {
-    std::vector<Bone> bones = {{"Root", -1, {0, 0, 0}},        {"Hip", 0, {0, 1.0f, 0}},     {"Spine01", 1, {0, 0.1f, 0}},
-                               {"Spine02", 2, {0, 0.1f, 0}},   {"Spine03", 3, {0, 0.15f, 0}}, {"Neck01", 4, {0, 0.15f, 0}},
+    std::vector<Bone> bones = {{"Root", -1, {0, 0, 0}},       {"Hip", 0, {0, 1.0f, 0}},
+                               {"Spine01", 1, {0, 0.1f, 0}},  {"Spine02", 2, {0, 0.1f, 0}},
+                               {"Spine03", 3, {0, 0.15f, 0}}, {"Neck01", 4, {0, 0.15f, 0}},
                                {"Head", 5, {0, 0.1f, 0}}};
     std::map<std::string, int> at;
     for (size_t i = 0; i < bones.size(); ++i) at[bones[i].name] = static_cast<int>(i);
@@ -71,7 +75,8 @@ std::vector<Bone> Skeleton() {
 std::vector<glm::vec3> WorldPositions(const std::vector<Bone>& bones) {
     std::vector<glm::vec3> world(bones.size());
     for (size_t i = 0; i < bones.size(); ++i) {
-        world[i] = bones[i].offset + (bones[i].parent >= 0 ? world[static_cast<size_t>(bones[i].parent)] : glm::vec3(0.0f));
+        world[i] =
+            bones[i].offset + (bones[i].parent >= 0 ? world[static_cast<size_t>(bones[i].parent)] : glm::vec3(0.0f));
     }
     return world;
 }
@@ -135,7 +140,8 @@ nlohmann::json SkeletonNodes(const std::vector<Bone>& bones) {
 
 // A skinned mesh node over the whole skeleton; returns the glb bytes.
 std::string SkinnedModel(const std::vector<Bone>& bones, Geometry& g, const char* meshName, const char* materialName,
-                         const std::vector<float>& color, const std::vector<std::pair<std::string, std::vector<float>>>& shapes) {
+                         const std::vector<float>& color,
+                         const std::vector<std::pair<std::string, std::vector<float>>>& shapes) {
     GlbWriter glb;
     const auto world = WorldPositions(bones);
     std::vector<float> ibm;
@@ -145,7 +151,8 @@ std::string SkinnedModel(const std::vector<Bone>& bones, Geometry& g, const char
                                  {"TEXCOORD_0", glb.AddAccessor(g.uv, "VEC2")},
                                  {"JOINTS_0", glb.AddAccessor(g.joints, "VEC4", 5123)},
                                  {"WEIGHTS_0", glb.AddAccessor(g.weights, "VEC4")}};
-    nlohmann::json primitive = {{"attributes", attributes}, {"indices", glb.AddAccessor(g.indices, "SCALAR", 5125)}, {"material", 0}};
+    nlohmann::json primitive = {
+        {"attributes", attributes}, {"indices", glb.AddAccessor(g.indices, "SCALAR", 5125)}, {"material", 0}};
     nlohmann::json mesh = {{"name", meshName}};
     if (!shapes.empty()) {
         nlohmann::json targets = nlohmann::json::array(), names = nlohmann::json::array();
@@ -167,7 +174,8 @@ std::string SkinnedModel(const std::vector<Bone>& bones, Geometry& g, const char
     for (size_t i = 0; i < bones.size(); ++i) joints[i] = static_cast<int>(i);
     doc["skins"] = {{{"name", "Skeleton"}, {"joints", joints}, {"inverseBindMatrices", ibmAccessor}, {"skeleton", 0}}};
     doc["meshes"] = nlohmann::json::array({mesh});
-    doc["materials"] = {{{"name", materialName}, {"pbrMetallicRoughness", {{"baseColorFactor", color}, {"metallicFactor", 0.0}}}}};
+    doc["materials"] = {
+        {{"name", materialName}, {"pbrMetallicRoughness", {{"baseColorFactor", color}, {"metallicFactor", 0.0}}}}};
     doc["scenes"] = {{{"nodes", {0, meshNode}}}};
     doc["scene"] = 0;
     return glb.Finish();
@@ -197,9 +205,11 @@ std::string Body() {
         span("Thigh" + s, "Calf" + s, 0.065f);
         span("Calf" + s, "Foot" + s, 0.05f);
         const glm::vec3 foot = at(("Foot" + s).c_str());
-        g.Box({foot.x - 0.05f, 0.0f, foot.z - 0.05f}, {foot.x + 0.05f, foot.y + 0.02f, foot.z + 0.10f}, bone(("Foot" + s).c_str()));
+        g.Box({foot.x - 0.05f, 0.0f, foot.z - 0.05f}, {foot.x + 0.05f, foot.y + 0.02f, foot.z + 0.10f},
+              bone(("Foot" + s).c_str()));
         const glm::vec3 ball = at(("Ball" + s).c_str());
-        g.Box({ball.x - 0.045f, 0.0f, ball.z - 0.02f}, {ball.x + 0.045f, 0.05f, ball.z + 0.06f}, bone(("Ball" + s).c_str()));
+        g.Box({ball.x - 0.045f, 0.0f, ball.z - 0.02f}, {ball.x + 0.045f, 0.05f, ball.z + 0.06f},
+              bone(("Ball" + s).c_str()));
     }
     return SkinnedModel(bones, g, "BodyMesh", "BodySkin", {0.85, 0.68, 0.58, 1.0}, {});
 }
@@ -283,7 +293,8 @@ std::string Floor() {
     const int image = glb.AddImage(png, "image/png", "FloorChecker");
     auto& doc = glb.document();
     doc["nodes"] = {{{"name", "FloorMesh"}, {"mesh", 0}}};
-    doc["meshes"] = {{{"name", "Floor"}, {"primitives", {{{"attributes", attributes}, {"indices", indexAccessor}, {"material", 0}}}}}};
+    doc["meshes"] = {{{"name", "Floor"},
+                      {"primitives", {{{"attributes", attributes}, {"indices", indexAccessor}, {"material", 0}}}}}};
     doc["materials"] = {{{"name", "FloorChecker"},
                          {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0}}}}};
     doc["textures"] = {{{"source", image}, {"sampler", 0}}};
@@ -304,18 +315,58 @@ std::vector<std::string> DemoBoneNames() {
 std::vector<std::string> DemoFaceShapeNames() {
     // The face motions of capture frames (two of them name the same shapes twice) and the
     // eye-close shape.
-    const char* motions[] = {
-        "browDownRight",      "browDownLeft",     "browInnerUp",       "browOuterUpRight", "browOuterUpLeft",
-        "cheekPuff_1",        "cheekSquintRight", "cheekSquintLeft",   "eyeBlinkRight",    "eyeBlinkLeft",
-        "eyeLookDownRight",   "eyeLookDownLeft",  "eyeLookInRight",    "eyeLookInLeft",    "eyeLookOutRight",
-        "eyeLookOutLeft",     "eyeLookUpRight",   "eyeLookUpLeft",     "eyeSquintRight",   "eyeSquintLeft",
-        "eyeWideRight",       "eyeWideLeft",      "jawForward",        "jawRight",         "jawOpen",
-        "jawLeft",            "mouthClose",       "mouthDimpleRight",  "mouthDimpleLeft",  "mouthFrownRight",
-        "mouthFrownLeft",     "mouthFunnel",      "mouthRight",        "mouthLowerDownRight", "mouthLowerDownLeft",
-        "mouthPressRight",    "mouthPressLeft",   "mouthPucker",       "mouthLeft",        "mouthRollLower",
-        "mouthRollUpper",     "mouthShrug",       "mouthUpperUp",      "mouthSmileRight",  "mouthSmileLeft",
-        "mouthFrownRight",    "mouthFrownLeft",   "mouthUpperUpRight", "mouthUpperUpLeft", "noseSneerRight",
-        "noseSneerLeft",      "tongueOut"};
+    const char* motions[] = {"browDownRight",
+                             "browDownLeft",
+                             "browInnerUp",
+                             "browOuterUpRight",
+                             "browOuterUpLeft",
+                             "cheekPuff_1",
+                             "cheekSquintRight",
+                             "cheekSquintLeft",
+                             "eyeBlinkRight",
+                             "eyeBlinkLeft",
+                             "eyeLookDownRight",
+                             "eyeLookDownLeft",
+                             "eyeLookInRight",
+                             "eyeLookInLeft",
+                             "eyeLookOutRight",
+                             "eyeLookOutLeft",
+                             "eyeLookUpRight",
+                             "eyeLookUpLeft",
+                             "eyeSquintRight",
+                             "eyeSquintLeft",
+                             "eyeWideRight",
+                             "eyeWideLeft",
+                             "jawForward",
+                             "jawRight",
+                             "jawOpen",
+                             "jawLeft",
+                             "mouthClose",
+                             "mouthDimpleRight",
+                             "mouthDimpleLeft",
+                             "mouthFrownRight",
+                             "mouthFrownLeft",
+                             "mouthFunnel",
+                             "mouthRight",
+                             "mouthLowerDownRight",
+                             "mouthLowerDownLeft",
+                             "mouthPressRight",
+                             "mouthPressLeft",
+                             "mouthPucker",
+                             "mouthLeft",
+                             "mouthRollLower",
+                             "mouthRollUpper",
+                             "mouthShrug",
+                             "mouthUpperUp",
+                             "mouthSmileRight",
+                             "mouthSmileLeft",
+                             "mouthFrownRight",
+                             "mouthFrownLeft",
+                             "mouthUpperUpRight",
+                             "mouthUpperUpLeft",
+                             "noseSneerRight",
+                             "noseSneerLeft",
+                             "tongueOut"};
     std::vector<std::string> names;
     for (const char* m : motions) {
         if (std::find(names.begin(), names.end(), m) == names.end()) names.push_back(m);
@@ -324,6 +375,8 @@ std::vector<std::string> DemoFaceShapeNames() {
     return names;
 }
 
-std::vector<DemoModelFile> MakeDemoModels() { return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}}; }
+std::vector<DemoModelFile> MakeDemoModels() {
+    return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}};
+}
 
 }  // namespace Tamsel::Model

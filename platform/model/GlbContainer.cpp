@@ -104,7 +104,8 @@ bool CheckGlbContainer(std::string_view bytes, const ModelLimits& limits, std::s
     }
     const uint64_t total = ReadLe32(bytes, 8);
     if (total != bytes.size()) {
-        error = "the glTF header gives " + std::to_string(total) + " bytes for a file of " + std::to_string(bytes.size());
+        error =
+            "the glTF header gives " + std::to_string(total) + " bytes for a file of " + std::to_string(bytes.size());
         return false;
     }
     const uint64_t jsonLength = ReadLe32(bytes, 12);
@@ -124,14 +125,16 @@ bool CheckGlbContainer(std::string_view bytes, const ModelLimits& limits, std::s
             return false;
         }
     }
-    const nlohmann::json root = nlohmann::json::parse(bytes.substr(20, static_cast<size_t>(jsonLength)), nullptr, false);
+    const nlohmann::json root =
+        nlohmann::json::parse(bytes.substr(20, static_cast<size_t>(jsonLength)), nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         error = "the JSON chunk of the glTF binary is not a JSON object";
         return false;
     }
     return CheckCount(root, "nodes", limits.maxNodes, error) && CheckCount(root, "meshes", limits.maxMeshes, error) &&
            CheckCount(root, "materials", limits.maxMaterials, error) &&
-           CheckCount(root, "images", limits.maxImages, error) && CheckCount(root, "textures", limits.maxImages, error) &&
+           CheckCount(root, "images", limits.maxImages, error) &&
+           CheckCount(root, "textures", limits.maxImages, error) &&
            CheckCount(root, "skins", limits.maxMeshes, error) && CheckCount(root, "accessors", 1 << 16, error) &&
            CheckCount(root, "bufferViews", 1 << 16, error) && CheckCount(root, "buffers", 1 << 10, error) &&
            CheckCount(root, "animations", 1 << 12, error) && CheckUris(root, "buffers", error) &&

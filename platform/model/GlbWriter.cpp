@@ -24,9 +24,7 @@ void PutLe32(std::string& out, uint32_t v) {
 
 }  // namespace
 
-GlbWriter::GlbWriter() {
-    document_ = {{"asset", {{"version", "2.0"}, {"generator", "tamsel3d"}}}};
-}
+GlbWriter::GlbWriter() { document_ = {{"asset", {{"version", "2.0"}, {"generator", "tamsel3d"}}}}; }
 
 int GlbWriter::AddView(const void* data, size_t bytes) {
     while (binary_.size() % 4) binary_.push_back('\0');
@@ -40,7 +38,9 @@ int GlbWriter::AddView(const void* data, size_t bytes) {
 int GlbWriter::AddAccessor(const std::vector<float>& values, const std::string& type, bool withBounds) {
     const int width = Width(type);
     const int view = AddView(values.data(), values.size() * sizeof(float));
-    nlohmann::json accessor = {{"bufferView", view}, {"componentType", 5126}, {"count", values.size() / static_cast<size_t>(width)},
+    nlohmann::json accessor = {{"bufferView", view},
+                               {"componentType", 5126},
+                               {"count", values.size() / static_cast<size_t>(width)},
                                {"type", type}};
     if (withBounds) {
         std::vector<float> lo(static_cast<size_t>(width), std::numeric_limits<float>::max());

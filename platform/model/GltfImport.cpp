@@ -49,33 +49,23 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
 int ComponentSize(int componentType) {
     switch (componentType) {
         case TINYGLTF_COMPONENT_TYPE_BYTE:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return 1;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
         case TINYGLTF_COMPONENT_TYPE_SHORT:
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-            return 2;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-        case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            return 4;
-        default:
-            return 0;
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
+        default: return 0;
     }
 }
 
 int ComponentCount(int type) {
     switch (type) {
-        case TINYGLTF_TYPE_SCALAR:
-            return 1;
-        case TINYGLTF_TYPE_VEC2:
-            return 2;
-        case TINYGLTF_TYPE_VEC3:
-            return 3;
-        case TINYGLTF_TYPE_VEC4:
-            return 4;
-        case TINYGLTF_TYPE_MAT4:
-            return 16;
-        default:
-            return 0;  // MAT2 and MAT3 carry column padding; nothing here reads them
+        case TINYGLTF_TYPE_SCALAR: return 1;
+        case TINYGLTF_TYPE_VEC2: return 2;
+        case TINYGLTF_TYPE_VEC3: return 3;
+        case TINYGLTF_TYPE_VEC4: return 4;
+        case TINYGLTF_TYPE_MAT4: return 16;
+        default: return 0;  // MAT2 and MAT3 carry column padding; nothing here reads them
     }
 }
 
@@ -169,9 +159,7 @@ private:
                         v = a.normalized ? std::max(x / 127.0, -1.0) : x;
                         break;
                     }
-                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                        v = a.normalized ? p[0] / 255.0 : p[0];
-                        break;
+                    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = a.normalized ? p[0] / 255.0 : p[0]; break;
                     case TINYGLTF_COMPONENT_TYPE_SHORT: {
                         int16_t x;
                         std::memcpy(&x, p, 2);
@@ -206,7 +194,8 @@ private:
 
     std::vector<glm::vec3> ReadVec3(int index, const std::string& what, size_t count) {
         const Read r = ReadAccessor(index, what, {TINYGLTF_TYPE_VEC3}, {TINYGLTF_COMPONENT_TYPE_FLOAT});
-        if (r.count != count) Fail(what + " has " + std::to_string(r.count) + " entries for " + std::to_string(count) + " vertices");
+        if (r.count != count)
+            Fail(what + " has " + std::to_string(r.count) + " entries for " + std::to_string(count) + " vertices");
         std::vector<glm::vec3> out(count);
         for (size_t i = 0; i < count; ++i) {
             out[i] = glm::vec3(r.values[i * 3], r.values[i * 3 + 1], r.values[i * 3 + 2]);
@@ -223,11 +212,13 @@ private:
         for (size_t i = 0; i < n; ++i) {
             for (int child : gltf_.nodes[i].children) {
                 if (child < 0 || static_cast<size_t>(child) >= n) {
-                    Fail("node " + std::to_string(i) + " names child " + std::to_string(child) + ", which does not exist");
+                    Fail("node " + std::to_string(i) + " names child " + std::to_string(child) +
+                         ", which does not exist");
                 }
                 auto& c = out_.nodes_[static_cast<size_t>(child)];
                 if (c.parent >= 0 || static_cast<size_t>(child) == i) {
-                    Fail("node " + std::to_string(child) + " has more than one parent or is its own child (a node cycle)");
+                    Fail("node " + std::to_string(child) +
+                         " has more than one parent or is its own child (a node cycle)");
                 }
                 c.parent = static_cast<int>(i);
                 out_.nodes_[i].children.push_back(child);
@@ -245,9 +236,12 @@ private:
         if (sceneIndex >= 0) {
             if (static_cast<size_t>(sceneIndex) >= gltf_.scenes.size()) Fail("the default scene does not exist");
             for (int node : gltf_.scenes[static_cast<size_t>(sceneIndex)].nodes) {
-                if (node < 0 || static_cast<size_t>(node) >= n) Fail("the scene names node " + std::to_string(node) + ", which does not exist");
-                if (out_.nodes_[static_cast<size_t>(node)].parent >= 0) Fail("the scene lists node " + std::to_string(node) + ", which has a parent");
-                if (std::find(roots.begin(), roots.end(), node) != roots.end()) Fail("the scene lists node " + std::to_string(node) + " twice");
+                if (node < 0 || static_cast<size_t>(node) >= n)
+                    Fail("the scene names node " + std::to_string(node) + ", which does not exist");
+                if (out_.nodes_[static_cast<size_t>(node)].parent >= 0)
+                    Fail("the scene lists node " + std::to_string(node) + ", which has a parent");
+                if (std::find(roots.begin(), roots.end(), node) != roots.end())
+                    Fail("the scene lists node " + std::to_string(node) + " twice");
                 roots.push_back(node);
             }
         } else {
@@ -328,11 +322,13 @@ private:
     void ImportMaterials() {
         for (size_t i = 0; i < gltf_.materials.size(); ++i) {
             const auto& g = gltf_.materials[i];
-            auto material = std::make_shared<Engine::Material>(g.name.empty() ? "material" + std::to_string(i) : g.name, "Lit");
+            auto material =
+                std::make_shared<Engine::Material>(g.name.empty() ? "material" + std::to_string(i) : g.name, "Lit");
             const auto& f = g.pbrMetallicRoughness.baseColorFactor;
             if (f.size() == 4) {
                 for (double v : f) {
-                    if (!std::isfinite(static_cast<float>(v))) Fail("material " + std::to_string(i) + " has a colour that is not finite");
+                    if (!std::isfinite(static_cast<float>(v)))
+                        Fail("material " + std::to_string(i) + " has a colour that is not finite");
                 }
                 material->set_color(glm::vec4(f[0], f[1], f[2], f[3]));
             }
@@ -368,18 +364,21 @@ private:
                 if (!seen.insert(joint).second) Fail(what + " lists node " + std::to_string(joint) + " twice");
                 skin.joints.push_back(joint);
             }
-            if (g.skeleton >= 0 && static_cast<size_t>(g.skeleton) >= out_.nodes_.size()) Fail(what + " names a missing skeleton node");
+            if (g.skeleton >= 0 && static_cast<size_t>(g.skeleton) >= out_.nodes_.size())
+                Fail(what + " names a missing skeleton node");
             skin.skeleton = g.skeleton;
             std::vector<glm::mat4> bindposes(g.joints.size(), glm::mat4(1.0f));
             if (g.inverseBindMatrices >= 0) {
                 const Read r = ReadAccessor(g.inverseBindMatrices, what + " bind matrices", {TINYGLTF_TYPE_MAT4},
                                             {TINYGLTF_COMPONENT_TYPE_FLOAT});
                 if (r.count != g.joints.size()) {
-                    Fail(what + " has " + std::to_string(r.count) + " bind matrices for " + std::to_string(g.joints.size()) + " joints");
+                    Fail(what + " has " + std::to_string(r.count) + " bind matrices for " +
+                         std::to_string(g.joints.size()) + " joints");
                 }
                 for (size_t j = 0; j < r.count; ++j) {
                     glm::mat4 m;
-                    for (int k = 0; k < 16; ++k) m[k / 4][k % 4] = static_cast<float>(r.values[j * 16 + static_cast<size_t>(k)]);
+                    for (int k = 0; k < 16; ++k)
+                        m[k / 4][k % 4] = static_cast<float>(r.values[j * 16 + static_cast<size_t>(k)]);
                     bindposes[j] = MirrorMatrix(m);
                 }
             }
@@ -417,7 +416,8 @@ private:
         std::vector<int> materials;
         bool anyNormals = false, anyTangents = false, anyUv = false, anyColors = false;
         const size_t targetCount = g.primitives.front().targets.size();
-        if (static_cast<int>(targetCount) > limits_.maxMorphTargets) Fail(what + " has more morph targets than the limit");
+        if (static_cast<int>(targetCount) > limits_.maxMorphTargets)
+            Fail(what + " has more morph targets than the limit");
         std::vector<std::vector<glm::vec3>> targetPositions(targetCount), targetNormals(targetCount);
         std::vector<bool> targetHasNormals(targetCount, false);
 
@@ -432,7 +432,8 @@ private:
             if (position < 0) Fail(pw + " has no POSITION");
             const size_t base = positions.size();
             const size_t count = AccessorAt(position, pw).count;
-            if (static_cast<int64_t>(vertices_ + count) > limits_.maxVertices) Fail("the model has more vertices than the limit");
+            if (static_cast<int64_t>(vertices_ + count) > limits_.maxVertices)
+                Fail("the model has more vertices than the limit");
             vertices_ += count;
             for (const auto& v : ReadVec3(position, pw + " POSITION", count)) positions.push_back(MirrorPoint(v));
 
@@ -447,12 +448,14 @@ private:
 
             const int tangent = attribute("TANGENT");
             if (tangent >= 0) {
-                const Read r = ReadAccessor(tangent, pw + " TANGENT", {TINYGLTF_TYPE_VEC4}, {TINYGLTF_COMPONENT_TYPE_FLOAT});
+                const Read r =
+                    ReadAccessor(tangent, pw + " TANGENT", {TINYGLTF_TYPE_VEC4}, {TINYGLTF_COMPONENT_TYPE_FLOAT});
                 if (r.count != count) Fail(pw + " TANGENT does not match the vertex count");
                 if (!anyTangents && base > 0) tangents.resize(base, glm::vec4(1, 0, 0, 1));
                 anyTangents = true;
                 for (size_t i = 0; i < count; ++i) {
-                    tangents.emplace_back(-r.values[i * 4], r.values[i * 4 + 1], r.values[i * 4 + 2], -r.values[i * 4 + 3]);
+                    tangents.emplace_back(-r.values[i * 4], r.values[i * 4 + 1], r.values[i * 4 + 2],
+                                          -r.values[i * 4 + 3]);
                 }
             } else if (anyTangents) {
                 tangents.resize(base + count, glm::vec4(1, 0, 0, 1));
@@ -491,13 +494,15 @@ private:
 
             std::vector<uint32_t> indices;
             if (prim.indices >= 0) {
-                const Read r = ReadAccessor(prim.indices, pw + " indices", {TINYGLTF_TYPE_SCALAR},
-                                            {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                                             TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT});
+                const Read r =
+                    ReadAccessor(prim.indices, pw + " indices", {TINYGLTF_TYPE_SCALAR},
+                                 {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT});
                 indices.reserve(r.count);
                 for (double v : r.values) {
                     if (v >= static_cast<double>(count)) {
-                        Fail(pw + " has index " + std::to_string(static_cast<uint64_t>(v)) + " past its " + std::to_string(count) + " vertices");
+                        Fail(pw + " has index " + std::to_string(static_cast<uint64_t>(v)) + " past its " +
+                             std::to_string(count) + " vertices");
                     }
                     indices.push_back(static_cast<uint32_t>(v));
                 }
@@ -508,10 +513,12 @@ private:
             indices_ += static_cast<int64_t>(indices.size());
             if (indices_ > limits_.maxIndices) Fail("the model has more indices than the limit");
             submeshes.push_back(Triangles(prim.mode, indices, base, pw));
-            if (prim.material >= 0 && static_cast<size_t>(prim.material) >= out_.materials_.size()) Fail(pw + " names a missing material");
+            if (prim.material >= 0 && static_cast<size_t>(prim.material) >= out_.materials_.size())
+                Fail(pw + " names a missing material");
             materials.push_back(prim.material);
 
-            if (prim.targets.size() != targetCount) Fail(pw + " has a different number of morph targets than the first primitive");
+            if (prim.targets.size() != targetCount)
+                Fail(pw + " has a different number of morph targets than the first primitive");
             for (size_t t = 0; t < targetCount; ++t) {
                 const auto& target = prim.targets[t];
                 auto find = [&](const char* name) {
@@ -521,14 +528,16 @@ private:
                 const std::string tw = pw + " morph target " + std::to_string(t);
                 const int tp = find("POSITION");
                 if (tp >= 0) {
-                    for (const auto& v : ReadVec3(tp, tw + " POSITION", count)) targetPositions[t].push_back(MirrorPoint(v));
+                    for (const auto& v : ReadVec3(tp, tw + " POSITION", count))
+                        targetPositions[t].push_back(MirrorPoint(v));
                 } else {
                     targetPositions[t].resize(base + count, glm::vec3(0.0f));
                 }
                 const int tn = find("NORMAL");
                 if (tn >= 0) {
                     targetNormals[t].resize(base, glm::vec3(0.0f));
-                    for (const auto& v : ReadVec3(tn, tw + " NORMAL", count)) targetNormals[t].push_back(MirrorPoint(v));
+                    for (const auto& v : ReadVec3(tn, tw + " NORMAL", count))
+                        targetNormals[t].push_back(MirrorPoint(v));
                     targetHasNormals[t] = true;
                 } else {
                     targetNormals[t].resize(base + count, glm::vec3(0.0f));
@@ -552,7 +561,8 @@ private:
         }
         const std::vector<std::string> names = TargetNames(g, targetCount, what);
         for (size_t t = 0; t < targetCount; ++t) {
-            if (targetPositions[t].size() != total) Fail(what + " morph target " + std::to_string(t) + " does not match its vertices");
+            if (targetPositions[t].size() != total)
+                Fail(what + " morph target " + std::to_string(t) + " does not match its vertices");
             std::vector<glm::vec3> deltaNormals;
             if (targetHasNormals[t]) deltaNormals = std::move(targetNormals[t]);
             mesh->AddBlendShapeFrame(names[t], 100.0f, std::move(targetPositions[t]), std::move(deltaNormals));
@@ -569,7 +579,8 @@ private:
     }
 
     // Triangles of a primitive, offset to the mesh's vertices, winding reversed by the mirror.
-    std::vector<uint32_t> Triangles(int mode, const std::vector<uint32_t>& indices, size_t base, const std::string& what) {
+    std::vector<uint32_t> Triangles(int mode, const std::vector<uint32_t>& indices, size_t base,
+                                    const std::string& what) {
         std::vector<uint32_t> out;
         auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
             out.push_back(static_cast<uint32_t>(base) + a);
@@ -594,8 +605,7 @@ private:
             case TINYGLTF_MODE_TRIANGLE_FAN:
                 for (size_t i = 1; i + 1 < indices.size(); ++i) add(indices[0], indices[i], indices[i + 1]);
                 break;
-            default:
-                Fail(what + " draws points or lines, which are not supported");
+            default: Fail(what + " draws points or lines, which are not supported");
         }
         return out;
     }
@@ -611,10 +621,12 @@ private:
             auto j = prim.attributes.find("JOINTS_" + std::to_string(set));
             auto w = prim.attributes.find("WEIGHTS_" + std::to_string(set));
             if (j == prim.attributes.end() && w == prim.attributes.end()) continue;
-            if (j == prim.attributes.end() || w == prim.attributes.end()) Fail(what + " has joints without weights or weights without joints");
+            if (j == prim.attributes.end() || w == prim.attributes.end())
+                Fail(what + " has joints without weights or weights without joints");
             if (joints == 0) continue;  // drawn without a skin: the influences play no part
-            const Read rj = ReadAccessor(j->second, what + " JOINTS_" + std::to_string(set), {TINYGLTF_TYPE_VEC4},
-                                         {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+            const Read rj =
+                ReadAccessor(j->second, what + " JOINTS_" + std::to_string(set), {TINYGLTF_TYPE_VEC4},
+                             {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
             const Read rw = ReadAccessor(w->second, what + " WEIGHTS_" + std::to_string(set), {TINYGLTF_TYPE_VEC4},
                                          {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
@@ -660,7 +672,8 @@ private:
         std::vector<std::string> names;
         const bool given = g.extras.IsObject() && g.extras.Has("targetNames");
         const tinygltf::Value* list = given ? &g.extras.Get("targetNames") : nullptr;
-        if (list && (!list->IsArray() || list->ArrayLen() != count)) Fail(what + " has extras.targetNames that do not name every morph target");
+        if (list && (!list->IsArray() || list->ArrayLen() != count))
+            Fail(what + " has extras.targetNames that do not name every morph target");
         std::set<std::string> seen;
         for (size_t t = 0; t < count; ++t) {
             std::string name = "blendShape" + std::to_string(t);
@@ -698,7 +711,8 @@ private:
                 if (channel.target_node < 0 || static_cast<size_t>(channel.target_node) >= out_.nodes_.size()) {
                     Fail(cw + " targets a missing node");
                 }
-                if (channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= g.samplers.size()) Fail(cw + " names a missing sampler");
+                if (channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= g.samplers.size())
+                    Fail(cw + " names a missing sampler");
                 const auto& sampler = g.samplers[static_cast<size_t>(channel.sampler)];
                 Engine::AnimationChannel out;
                 out.path = PathOf(channel.target_node);
@@ -727,20 +741,22 @@ private:
                 } else if (sampler.interpolation != "LINEAR") {
                     Fail(cw + " has an unknown interpolation");
                 }
-                const Read input = ReadAccessor(sampler.input, cw + " key times", {TINYGLTF_TYPE_SCALAR}, {TINYGLTF_COMPONENT_TYPE_FLOAT});
+                const Read input = ReadAccessor(sampler.input, cw + " key times", {TINYGLTF_TYPE_SCALAR},
+                                                {TINYGLTF_COMPONENT_TYPE_FLOAT});
                 for (size_t k = 0; k < input.count; ++k) {
                     if (input.values[k] < 0 || (k > 0 && input.values[k] <= input.values[k - 1])) {
                         Fail(cw + " key times are not ascending from 0");
                     }
                     out.times.push_back(static_cast<float>(input.values[k]));
                 }
-                const Read output = ReadAccessor(sampler.output, cw + " key values",
-                                                 {TINYGLTF_TYPE_SCALAR, TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4},
-                                                 {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE,
-                                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_SHORT,
-                                                  TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
-                const size_t perKey = static_cast<size_t>(width) * (out.interpolation == Engine::KeyInterpolation::CubicSpline ? 3 : 1);
-                if (output.values.size() != input.count * perKey) Fail(cw + " has key values that do not match its key times");
+                const Read output = ReadAccessor(
+                    sampler.output, cw + " key values", {TINYGLTF_TYPE_SCALAR, TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4},
+                    {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                     TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT});
+                const size_t perKey =
+                    static_cast<size_t>(width) * (out.interpolation == Engine::KeyInterpolation::CubicSpline ? 3 : 1);
+                if (output.values.size() != input.count * perKey)
+                    Fail(cw + " has key values that do not match its key times");
                 keys += static_cast<int64_t>(output.values.size());
                 if (keys > limits_.maxAnimationKeys) Fail("the model has more animation keys than the limit");
                 out.width = width;

@@ -15,22 +15,23 @@ std::shared_ptr<Engine::GameObject> ModelAsset::Instantiate(const std::shared_pt
     root->SetActive(false);
     if (parent) root->SetParent(parent);
     std::vector<std::shared_ptr<Engine::GameObject>> objects(nodes_.size());
-    std::function<void(int, const std::shared_ptr<Engine::GameObject>&)> make = [&](int index,
-                                                                                  const std::shared_ptr<Engine::GameObject>& under) {
-        const ModelNode& node = nodes_[static_cast<size_t>(index)];
-        auto object = Engine::GameObject::Create(node.name);
-        object->SetParent(under);
-        object->transform().SetLocalPositionAndRotation(node.position, node.rotation);
-        object->transform().set_localScale(node.scale);
-        objects[static_cast<size_t>(index)] = object;
-        for (int child : node.children) make(child, object);
-    };
+    std::function<void(int, const std::shared_ptr<Engine::GameObject>&)> make =
+        [&](int index, const std::shared_ptr<Engine::GameObject>& under) {
+            const ModelNode& node = nodes_[static_cast<size_t>(index)];
+            auto object = Engine::GameObject::Create(node.name);
+            object->SetParent(under);
+            object->transform().SetLocalPositionAndRotation(node.position, node.rotation);
+            object->transform().set_localScale(node.scale);
+            objects[static_cast<size_t>(index)] = object;
+            for (int child : node.children) make(child, object);
+        };
     for (int r : roots_) make(r, root);
 
     auto materialsOf = [&](const ModelMesh& mesh) {
         std::vector<std::shared_ptr<Engine::Material>> list;
         for (int m : mesh.materials) {
-            list.push_back(m >= 0 ? materials_[static_cast<size_t>(m)] : std::make_shared<Engine::Material>("Default", "Lit"));
+            list.push_back(m >= 0 ? materials_[static_cast<size_t>(m)]
+                                  : std::make_shared<Engine::Material>("Default", "Lit"));
         }
         return list;
     };
@@ -43,7 +44,8 @@ std::shared_ptr<Engine::GameObject> ModelAsset::Instantiate(const std::shared_pt
             auto renderer = object->AddComponent<Engine::SkinnedMeshRenderer>();
             renderer->set_sharedMesh(mesh.mesh);
             renderer->set_sharedMaterials(materialsOf(mesh));
-            for (size_t w = 0; w < mesh.weights.size(); ++w) renderer->SetBlendShapeWeight(static_cast<int>(w), mesh.weights[w]);
+            for (size_t w = 0; w < mesh.weights.size(); ++w)
+                renderer->SetBlendShapeWeight(static_cast<int>(w), mesh.weights[w]);
             if (node.skin >= 0) {
                 const ModelSkin& skin = skins_[static_cast<size_t>(node.skin)];
                 std::vector<std::shared_ptr<Engine::Transform>> bones;

@@ -11,7 +11,8 @@ std::vector<BaseGameManager_bak::Entry>& BaseGameManager_bak::Registry() {
     return registry;
 }
 
-void BaseGameManager_bak::Register(std::type_index type, std::string fullName, std::shared_ptr<BaseGameManager_bak> manager) {
+void BaseGameManager_bak::Register(std::type_index type, std::string fullName,
+                                   std::shared_ptr<BaseGameManager_bak> manager) {
     Registry().push_back({type, std::move(fullName), std::move(manager)});
 }
 

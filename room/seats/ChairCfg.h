@@ -31,8 +31,8 @@ public:
     std::string name;   // label for authors
     ChairType type{};
     ChairHeightType heightType = ChairHeightType::Low;
-    glm::mat4 matrix4X4{1.0f};     // the pose a seated role takes (translation and rotation)
-    glm::vec3 HUDWorldPos{0.0f};   // world position of the seat's label
+    glm::mat4 matrix4X4{1.0f};    // the pose a seated role takes (translation and rotation)
+    glm::vec3 HUDWorldPos{0.0f};  // world position of the seat's label
 };
 void ReadFields(Catalog::FieldReader& r, ChairInfo& c);
 

@@ -29,7 +29,8 @@ struct ConsoleLines {
 
 std::shared_ptr<BlendShapeData> Shapes(std::initializer_list<std::pair<const char*, float>> entries) {
     auto data = std::make_shared<BlendShapeData>();
-    for (const auto& [name, value] : entries) data->dataList.push_back(std::make_shared<BlendShapeDataSingle>(name, value));
+    for (const auto& [name, value] : entries)
+        data->dataList.push_back(std::make_shared<BlendShapeDataSingle>(name, value));
     return data;
 }
 
@@ -43,7 +44,7 @@ TEST(BlendShapeData, ConversionsKeepListOrderAndScaleToCfgWeights) {
     EXPECT_FLOAT_EQ(*cfg.value.Find("jawOpen"), 0.5f);
     EXPECT_FLOAT_EQ(*cfg.value.Find("browInnerUp"), 1.0f);
     const auto kept = data->ToSerializableData();
-    ASSERT_EQ(kept.size(), 3u);  // the 0 entry left out, 0.001 kept
+    ASSERT_EQ(kept.size(), 3u);             // the 0 entry left out, 0.001 kept
     EXPECT_EQ(kept[0], data->dataList[0]);  // the same objects
     EXPECT_EQ(kept[1]->name, "tiny");
 }
@@ -112,7 +113,8 @@ TEST(BodyScaleData, RegionsCopyResetAndDuplicateTypes) {
     std::string error;
     auto stored = std::dynamic_pointer_cast<BodyScaleData>(Catalog::ReadDataAsset(
         "Assets/Body/shape.asset",
-        R"({"class": "BodyScaleData", "fields": {"neck": {"type": 0, "x": 1.1, "y": 1.2, "z": 1.3}, "toe": {"y": 0.5}}})", error));
+        R"({"class": "BodyScaleData", "fields": {"neck": {"type": 0, "x": 1.1, "y": 1.2, "z": 1.3}, "toe": {"y": 0.5}}})",
+        error));
     ASSERT_TRUE(stored) << error;
     EXPECT_EQ(stored->toe.type, BoneScaleType::Toe);  // absent: constructed with its own region
     EXPECT_EQ(stored->toe.y, 0.5f);

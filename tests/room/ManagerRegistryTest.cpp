@@ -18,7 +18,9 @@ std::vector<std::string> g_log;
 template <int N>
 class TestMgr : public BaseGameManager_bak {
 public:
-    static constexpr const char* kFullName = N == 1 ? "Tests.First_bak" : N == 2 ? "Tests.Second_bak" : "Tests.Third_bak";
+    static constexpr const char* kFullName = N == 1   ? "Tests.First_bak"
+                                             : N == 2 ? "Tests.Second_bak"
+                                                      : "Tests.Third_bak";
     TestMgr() = default;
     explicit TestMgr(std::string tag) : tag(std::move(tag)) {}
     std::string tag;
@@ -81,7 +83,8 @@ TEST_F(Registry, DestroyUnregistersBeforeOnDestroyAndRefusesPersistentOrAbsent) 
     EXPECT_EQ(first->State, BaseGameManager_bak::WorkStatus::Destroyed);
     EXPECT_FALSE(BaseGameManager_bak::Destroy<Second>());
     EXPECT_EQ(BaseGameManager_bak::Instance<Second>(), second);
-    EXPECT_THAT(g_log, ElementsAre("Tests.First_bak.Init", "Tests.Second_bak.Init", "Tests.First_bak.OnDestroy (gone)"));
+    EXPECT_THAT(g_log,
+                ElementsAre("Tests.First_bak.Init", "Tests.Second_bak.Init", "Tests.First_bak.OnDestroy (gone)"));
 }
 
 TEST_F(Registry, DestroyAllFinishesOthersInOrderWhileRegisteredAndKeepsThePersistent) {
@@ -147,7 +150,8 @@ TEST_F(Registry, ARoomSceneHoldsTheRootByName) {
     Engine::Engine engine;
     Tamsel::Catalog::ObjectTemplate t;
     std::string error;
-    ASSERT_TRUE(Tamsel::Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "AppRoot_bak"}]})", t, error))
+    ASSERT_TRUE(Tamsel::Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "AppRoot_bak"}]})",
+                                                       t, error))
         << error;
     auto room = t.Instantiate(nullptr);
     ASSERT_TRUE(room->GetComponent<AppRoot_bak>());

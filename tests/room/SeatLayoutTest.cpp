@@ -67,7 +67,8 @@ TEST(SeatLayout, CopyDataLeavesTheSceneIdAndCopiesTheCounts) {
     std::string error;
     auto cfg = std::dynamic_pointer_cast<ChairCfg>(Catalog::ReadDataAsset(
         "Assets/Scenes/AudioRoom_CfgDatas/ChairCfg.asset",
-        R"({"class": "ChairCfg", "fields": {"_sceneId": "1001", "ON_AUDIO_COUNT": 4, "_chairInfos": [{"idx": 7}]}})", error));
+        R"({"class": "ChairCfg", "fields": {"_sceneId": "1001", "ON_AUDIO_COUNT": 4, "_chairInfos": [{"idx": 7}]}})",
+        error));
     ASSERT_TRUE(cfg) << error;
     EXPECT_EQ(cfg->ON_AUDIO_COUNT, 4);
     cfg->CopyData(scene.get());
@@ -107,11 +108,12 @@ TEST(SeatLayout, DefaultsAndTheSceneComponentFromATemplate) {
     std::string error;
     // The seat pose: turned to face -x, at (2, 0, 3); the counts are not overridden, and the
     // seat list does not match them.
-    ASSERT_TRUE(Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "AudioRoomChairCfgMgr", "fields": {
+    ASSERT_TRUE(
+        Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "AudioRoomChairCfgMgr", "fields": {
         "_sceneName": "AudioRoom_02",
         "_chairInfos": [{"idx": 0, "serverIdx": 1, "name": "mic 1", "type": 1, "heightType": 1,
                          "matrix4X4": [0, 0, -1, 2,  0, 1, 0, 0,  1, 0, 0, 3,  0, 0, 0, 1], "HUDWorldPos": [2, 1.8, 3]}]}}]})",
-                                               t, error))
+                                       t, error))
         << error;
     auto room = t.Instantiate(nullptr);
     auto mgr = room->GetComponent<AudioRoomChairCfgMgr>();

@@ -81,7 +81,7 @@ inline std::string ArmGlb(const ArmOptions& options = {}) {
     const int indexAccessor = glb.AddAccessor(indices, "SCALAR", 5123);
     const int bulgeAccessor = glb.AddAccessor(bulge, "VEC3");
     // Inverse bind matrices, column-major: Upper identity, Lower translated by (0, -1, 0).
-    std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+    std::vector<float> ibm = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,
                               1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1};
     const int ibmAccessor = glb.AddAccessor(ibm, "MAT4");
     const int image = glb.AddImage(PngOf(4, 2), "image/png", "skin");
@@ -106,14 +106,16 @@ inline std::string ArmGlb(const ArmOptions& options = {}) {
                          {"targets", {{{"POSITION", bulgeAccessor}}}}}}},
                       {"weights", {0.25}},
                       {"extras", {{"targetNames", {"Bulge"}}}}}};
-    doc["materials"] = {{{"name", "Skin"},
-                         {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 0.5, 0.25, 1.0}}, {"baseColorTexture", {{"index", 0}}}}}}};
+    doc["materials"] = {
+        {{"name", "Skin"},
+         {"pbrMetallicRoughness", {{"baseColorFactor", {1.0, 0.5, 0.25, 1.0}}, {"baseColorTexture", {{"index", 0}}}}}}};
     doc["textures"] = {{{"source", image}}};
-    doc["animations"] = {{{"name", "Raise"},
-                          {"channels",
-                           {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}},
-                            {{"sampler", 1}, {"target", {{"node", 2}, {"path", "translation"}}}}}},
-                          {"samplers", {{{"input", times}, {"output", turns}}, {{"input", times}, {"output", moves}}}}}};
+    doc["animations"] = {
+        {{"name", "Raise"},
+         {"channels",
+          {{{"sampler", 0}, {"target", {{"node", 2}, {"path", "rotation"}}}},
+           {{"sampler", 1}, {"target", {{"node", 2}, {"path", "translation"}}}}}},
+         {"samplers", {{{"input", times}, {"output", turns}}, {{"input", times}, {"output", moves}}}}}};
     if (options.edit) options.edit(doc);
     return glb.Finish();
 }

@@ -95,7 +95,8 @@ TEST_F(ContentAssetsTest, TheBuilderRefusesBadModelsDataAssetsAndImages) {
         std::string bytes;
         const char* cause;
     } cases[] = {
-        {"Assets/Models/Bad.glb", ArmGlb({.edit = [](nlohmann::json& d) { d["nodes"][2]["children"] = {1}; }}), "cycle"},
+        {"Assets/Models/Bad.glb", ArmGlb({.edit = [](nlohmann::json& d) { d["nodes"][2]["children"] = {1}; }}),
+         "cycle"},
         {"Assets/Data/bad.asset", R"({"class": "TestCard", "fields": {"numbers": [1, "two"]}})",
          "field TestCard.numbers[1]: expected a whole number"},
         {"Assets/Data/photo.jpg", Jpeg(8, 4).substr(0, 40), "JPEG"},

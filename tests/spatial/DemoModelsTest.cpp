@@ -92,8 +92,8 @@ TEST(DemoModels, TheFaceHoldsTheSkeletonUnderRootAndEveryFaceMotion) {
     auto renderer = root->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
     ASSERT_TRUE(renderer);
     const auto& mesh = *renderer->sharedMesh();
-    const char* motions[] = {"browDownRight", "cheekPuff_1", "eyeBlinkLeft", "jawOpen", "mouthFrownRight", "mouthFrownLeft",
-                             "mouthUpperUpLeft", "noseSneerLeft", "tongueOut", "Fcl_EYE_Close"};
+    const char* motions[] = {"browDownRight",  "cheekPuff_1",      "eyeBlinkLeft",  "jawOpen",   "mouthFrownRight",
+                             "mouthFrownLeft", "mouthUpperUpLeft", "noseSneerLeft", "tongueOut", "Fcl_EYE_Close"};
     for (const char* m : motions) EXPECT_GE(mesh.GetBlendShapeIndex(m), 0) << m;
     EXPECT_EQ(mesh.blendShapeCount(), 51);
     EXPECT_EQ(mesh.blendShapeCount(), static_cast<int>(DemoFaceShapeNames().size()));
@@ -114,7 +114,8 @@ TEST(DemoModels, TheFloorIsATexturedQuadFacingUp) {
     EXPECT_EQ(mesh.vertexCount(), 4);
     EXPECT_TRUE(Testing::Near(mesh.normals()[0], {0, 1, 0}));
     const auto& t = mesh.GetTriangles(0);
-    const glm::vec3 n = glm::cross(mesh.vertices()[t[1]] - mesh.vertices()[t[0]], mesh.vertices()[t[2]] - mesh.vertices()[t[0]]);
+    const glm::vec3 n =
+        glm::cross(mesh.vertices()[t[1]] - mesh.vertices()[t[0]], mesh.vertices()[t[2]] - mesh.vertices()[t[0]]);
     EXPECT_GT(n.y, 0.0f);  // clockwise seen from above: the front faces up
     ASSERT_TRUE(floor->materials()[0]->mainTexture());
     EXPECT_EQ(floor->materials()[0]->mainTexture()->width(), 64);
@@ -153,7 +154,8 @@ TEST(DemoModels, TheDemoContentHoldsTheModelsAsMade) {
             }
         }
         ASSERT_EQ(a->textures().size(), b->textures().size());
-        for (size_t t = 0; t < a->textures().size(); ++t) EXPECT_EQ(a->textures()[t]->pixels(), b->textures()[t]->pixels());
+        for (size_t t = 0; t < a->textures().size(); ++t)
+            EXPECT_EQ(a->textures()[t]->pixels(), b->textures()[t]->pixels());
     }
 }
 

@@ -30,17 +30,13 @@ TEST(Mathf, ApproximatelyFollowsTheRelativeAndSubnormalBounds) {
         bool equal;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, true},
-        {0.0f, -0.0f, true},
-        {0.0f, 7 * e, true},
-        {0.0f, 8 * e, false},  // the bound itself is outside
-        {0.0f, -8 * e, false},
-        {0.0f, 1e-30f, false},
-        {1.0f, 1.0f + 1e-6f, true},       // 1.00000095: inside one millionth of 1.00000095
-        {1.0f, 1.0f - 1e-6f, false},      // 0.99999899: 1.01e-6 away, outside one millionth of 1
-        {1.0f, 0.99999904632f, true},     // 1 - 2^-20
-        {1000.0f, 1000.0009f, true},
-        {1000.0f, 1000.002f, false},
+        {0.0f, 0.0f, true},           {0.0f, -0.0f, true},
+        {0.0f, 7 * e, true},          {0.0f, 8 * e, false},  // the bound itself is outside
+        {0.0f, -8 * e, false},        {0.0f, 1e-30f, false},
+        {1.0f, 1.0f + 1e-6f, true},    // 1.00000095: inside one millionth of 1.00000095
+        {1.0f, 1.0f - 1e-6f, false},   // 0.99999899: 1.01e-6 away, outside one millionth of 1
+        {1.0f, 0.99999904632f, true},  // 1 - 2^-20
+        {1000.0f, 1000.0009f, true},  {1000.0f, 1000.002f, false},
         {-1.0f, 1.0f, false},
     };
     for (const auto& c : cases) {
@@ -56,7 +52,7 @@ TEST(Rotation, EulerAnglesRoundTripIntoZeroTo360) {
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 0}},
         {{10, 20, 30}, {10, 20, 30}},
-        {{90, 30, 0}, {90, 30, 0}},     // at the pole z is 0 and y carries the turn
+        {{90, 30, 0}, {90, 30, 0}},  // at the pole z is 0 and y carries the turn
         {{270, 30, 0}, {270, 30, 0}},
         {{-90, 0, 0}, {270, 0, 0}},
         {{90, 30, 20}, {90, 10, 0}},    // y - z at x = 90

@@ -54,10 +54,11 @@ TEST(Model, LoadsTheNodeTreeMirroredOnX) {
 TEST(Model, MirrorsRotationsMatricesAndWinding) {
     std::string error;
     const float s = std::sqrt(0.5f);
-    auto model = Load(ArmGlb({.edit = [&](nlohmann::json& doc) {
-                          doc["nodes"][0]["rotation"] = {0, 0, s, s};  // a quarter turn about glTF z
-                          doc["nodes"][3]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1};
-                      }}),
+    auto model = Load(ArmGlb({.edit =
+                                  [&](nlohmann::json& doc) {
+                                      doc["nodes"][0]["rotation"] = {0, 0, s, s};  // a quarter turn about glTF z
+                                      doc["nodes"][3]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1};
+                                  }}),
                       error);
     ASSERT_TRUE(model) << error;
     // glTF's turn takes +x to +y; mirrored, engine -x goes to +y: a turn of -90 about z.
@@ -72,7 +73,8 @@ TEST(Model, MirrorsRotationsMatricesAndWinding) {
     const auto& t = mesh.GetTriangles(0);
     ASSERT_GE(t.size(), 3u);
     EXPECT_EQ((std::vector<uint32_t>{t[0], t[1], t[2]}), (std::vector<uint32_t>{0, 1, 2}));
-    const glm::vec3 n = glm::cross(mesh.vertices()[t[1]] - mesh.vertices()[t[0]], mesh.vertices()[t[2]] - mesh.vertices()[t[0]]);
+    const glm::vec3 n =
+        glm::cross(mesh.vertices()[t[1]] - mesh.vertices()[t[0]], mesh.vertices()[t[2]] - mesh.vertices()[t[0]]);
     EXPECT_GT(n.z, 0.0f);
     EXPECT_TRUE(Near(mesh.normals()[0], {0, 0, 1}));
     // v flips: glTF's v = 0 (top of the image) is 1 here.
@@ -171,44 +173,73 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"own_child", Edit([](auto& d) { d["nodes"][2]["children"] = {2}; }), "own child"},
         BadCase{"two_parents", Edit([](auto& d) { d["nodes"][3]["children"] = {2}; }), "more than one parent"},
         BadCase{"missing_child", Edit([](auto& d) { d["nodes"][2]["children"] = {40}; }), "does not exist"},
-        BadCase{"missing_accessor", Edit([](auto& d) { d["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; }),
-                "accessor 99"},
+        BadCase{"missing_accessor",
+                Edit([](auto& d) { d["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 99; }), "accessor 99"},
         BadCase{"accessor_past_view", Edit([](auto& d) { d["accessors"][0]["count"] = 11; }), "past the end"},
         BadCase{"view_past_buffer", Edit([](auto& d) { d["bufferViews"][0]["byteLength"] = 100000; }), "past the end"},
-        BadCase{"index_past_vertices",
-                Edit([](auto& d) { d["meshes"][0]["primitives"][0]["indices"] = d["skins"][0]["inverseBindMatrices"]; }),
+        BadCase{"index_past_vertices", Edit([](auto& d) {
+                    d["meshes"][0]["primitives"][0]["indices"] = d["skins"][0]["inverseBindMatrices"];
+                }),
                 "wrong element type"},
-        BadCase{"index_value_past_vertices", Edit([](auto& d) { d["accessors"][4]["byteOffset"] = 0; d["accessors"][4]["bufferView"] = 0; d["accessors"][4]["count"] = 24; d["accessors"][4]["componentType"] = 5123; }),
+        BadCase{"index_value_past_vertices", Edit([](auto& d) {
+                    d["accessors"][4]["byteOffset"] = 0;
+                    d["accessors"][4]["bufferView"] = 0;
+                    d["accessors"][4]["count"] = 24;
+                    d["accessors"][4]["componentType"] = 5123;
+                }),
                 "past its 10 vertices"},
         BadCase{"joint_past_skin", ArmOptions{.lowerJoint = 5}, "joint 5 of a skin with 2 joints"},
-        BadCase{"bind_matrices_mismatch", Edit([](auto& d) { d["accessors"][6]["count"] = 1; }), "1 bind matrices for 2 joints"},
-        BadCase{"missing_joint_node", Edit([](auto& d) { d["skins"][0]["joints"] = {1, 9}; }), "joint node 9"},
+        BadCase{"bind_matrices_mismatch", Edit([](auto& d) { d["accessors"][6]["count"] = 1; }),
+                "1 bind matrices for 2 joints"},
+        BadCase{"missing_joint_node", Edit([](auto& d) {
+                    d["skins"][0]["joints"] = {1, 9};
+                }),
+                "joint node 9"},
         BadCase{"not_finite", ArmOptions{.positionOverride = std::numeric_limits<float>::quiet_NaN()}, "not finite"},
-        BadCase{"not_finite_pose", Edit([](auto& d) { d["nodes"][1]["scale"] = {1, 1e39, 1}; }), "not finite"},
-        BadCase{"external_buffer", Edit([](auto& d) { d["buffers"] = {{{"byteLength", 4}}, {{"byteLength", 4}, {"uri", "http://example.com/a.bin"}}}; }),
+        BadCase{"not_finite_pose", Edit([](auto& d) {
+                    d["nodes"][1]["scale"] = {1, 1e39, 1};
+                }),
+                "not finite"},
+        BadCase{"external_buffer", Edit([](auto& d) {
+                    d["buffers"] = {{{"byteLength", 4}}, {{"byteLength", 4}, {"uri", "http://example.com/a.bin"}}};
+                }),
                 "external URI"},
-        BadCase{"external_image", Edit([](auto& d) { d["images"][0] = {{"uri", "skin.png"}}; }), "external URI"},
+        BadCase{"external_image", Edit([](auto& d) {
+                    d["images"][0] = {{"uri", "skin.png"}};
+                }),
+                "external URI"},
         BadCase{"too_many_nodes", ArmOptions{}, "over the limit of 3", Limits([](auto& l) { l.maxNodes = 3; })},
-        BadCase{"too_many_vertices", ArmOptions{}, "vertices than the limit", Limits([](auto& l) { l.maxVertices = 9; })},
+        BadCase{"too_many_vertices", ArmOptions{}, "vertices than the limit",
+                Limits([](auto& l) { l.maxVertices = 9; })},
         BadCase{"too_big", ArmOptions{}, "bytes, over the limit", Limits([](auto& l) { l.maxBytes = 100; })},
-        BadCase{"image_too_big", ArmOptions{}, "over the limit", Limits([](auto& l) { l.imageLimits.maxDimension = 3; })},
-        BadCase{"damaged_image", Edit([](auto& d) { d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 40; }),
+        BadCase{"image_too_big", ArmOptions{}, "over the limit",
+                Limits([](auto& l) { l.imageLimits.maxDimension = 3; })},
+        BadCase{"damaged_image", Edit([](auto& d) {
+                    d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 40;
+                }),
                 "not a readable PNG"},
-        BadCase{"image_view_past_buffer",
-                Edit([](auto& d) { d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 100000; }),
+        BadCase{"image_view_past_buffer", Edit([](auto& d) {
+                    d["bufferViews"][d["images"][0]["bufferView"].template get<int>()]["byteLength"] = 100000;
+                }),
                 "images[0] lies in a buffer view outside its buffer"},
-        BadCase{"duplicate_target_names",
-                Edit([](auto& d) {
+        BadCase{"duplicate_target_names", Edit([](auto& d) {
                     auto& p = d["meshes"][0]["primitives"][0];
                     p["targets"].push_back(p["targets"][0]);
                     d["meshes"][0]["extras"]["targetNames"] = {"Bulge", "Bulge"};
                 }),
                 "two morph targets \"Bulge\""},
-        BadCase{"target_names_short",
-                Edit([](auto& d) { d["meshes"][0]["extras"]["targetNames"] = {"Bulge", "Extra"}; }), "targetNames"},
-        BadCase{"missing_material", Edit([](auto& d) { d["meshes"][0]["primitives"][0]["material"] = 4; }), "missing material"},
+        BadCase{"target_names_short", Edit([](auto& d) {
+                    d["meshes"][0]["extras"]["targetNames"] = {"Bulge", "Extra"};
+                }),
+                "targetNames"},
+        BadCase{"missing_material", Edit([](auto& d) { d["meshes"][0]["primitives"][0]["material"] = 4; }),
+                "missing material"},
         BadCase{"lines", Edit([](auto& d) { d["meshes"][0]["primitives"][0]["mode"] = 1; }), "points or lines"},
-        BadCase{"sparse", Edit([](auto& d) { d["accessors"][1]["sparse"] = {{"count", 1}, {"indices", {{"bufferView", 4}, {"componentType", 5123}}}, {"values", {{"bufferView", 1}}}}; }),
+        BadCase{"sparse", Edit([](auto& d) {
+                    d["accessors"][1]["sparse"] = {{"count", 1},
+                                                   {"indices", {{"bufferView", 4}, {"componentType", 5123}}},
+                                                   {"values", {{"bufferView", 1}}}};
+                }),
                 "sparse"},
         BadCase{"keys_not_ascending", Edit([](auto& d) { d["animations"][0]["samplers"][0]["input"] = 10; }), "key"}),
     [](const auto& info) { return std::string(info.param.what); });

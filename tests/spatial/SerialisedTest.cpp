@@ -136,16 +136,20 @@ TEST(DataAsset, MistypedContentIsRefusedWholeNamingTheField) {
     } cases[] = {
         {R"({"class": "TestSample", "fields": {"count": "seven"}})", "field TestSample.count: expected a whole number"},
         {R"({"class": "TestSample", "fields": {"count": 1.5}})", "TestSample.count: expected a whole number"},
-        {R"({"class": "TestSample", "fields": {"count": 3000000000}})", "TestSample.count: the whole number 3000000000 is out of range"},
+        {R"({"class": "TestSample", "fields": {"count": 3000000000}})",
+         "TestSample.count: the whole number 3000000000 is out of range"},
         {R"({"class": "TestSample", "fields": {"scale": 1e300}})", ""},  // handled below: a double too large for float
         {R"({"class": "TestSample", "fields": {"shown": 1}})", "TestSample.shown: expected true or false"},
         {R"({"class": "TestSample", "fields": {"offset": [1, 2]}})", "TestSample.offset: expected a list of 3 numbers"},
         {R"({"class": "TestSample", "fields": {"color": {"r": 1}}})", "TestSample.color: missing member \"g\""},
         {R"({"class": "TestSample", "fields": {"seats": {"idx": 1}}})", "TestSample.seats: expected a list"},
-        {R"({"class": "TestSample", "fields": {"seats": [{}, {"idx": "x"}]}})", "TestSample.seats[1].idx: expected a whole number"},
-        {R"({"class": "TestSample", "fields": {"seats": [{"pose": [1, 2]}]}})", "TestSample.seats[0].pose: expected a 4x4 matrix"},
+        {R"({"class": "TestSample", "fields": {"seats": [{}, {"idx": "x"}]}})",
+         "TestSample.seats[1].idx: expected a whole number"},
+        {R"({"class": "TestSample", "fields": {"seats": [{"pose": [1, 2]}]}})",
+         "TestSample.seats[0].pose: expected a 4x4 matrix"},
         {R"({"class": "TestSample", "fields": {"regions": {"three": [1]}}})", "key \"three\" is not an int"},
-        {R"({"class": "TestSample", "fields": {"weights": {"a": "b"}}})", "TestSample.weights[\"a\"]: expected a number"},
+        {R"({"class": "TestSample", "fields": {"weights": {"a": "b"}}})",
+         "TestSample.weights[\"a\"]: expected a number"},
         {R"({"class": "TestSample", "fields": {"note": 4}})", "TestSample.note: expected the address of an asset"},
         {R"({"class": "TestSample", "fields": []})", "fields that are not a JSON object"},
         {R"({"class": "NoSuchClass"})", "unknown class NoSuchClass"},
@@ -167,12 +171,13 @@ TEST(TemplateComponents, FieldsAndReferencesAreSetBeforeTheTreeComesToLife) {
     Engine::Engine engine;
     Catalog::ObjectTemplate t;
     std::string error;
-    ASSERT_TRUE(Catalog::ObjectTemplate::Parse(R"({"name": "Rig", "position": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
+    ASSERT_TRUE(Catalog::ObjectTemplate::Parse(
+        R"({"name": "Rig", "position": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
         "components": [{"type": "TestProbe", "fields": {"level": 4, "target": "Arm/Hand", "anchor": "", "peer": "Arm"}}],
         "children": [{"name": "Arm", "scale": [2, 2, 2], "components": [{"type": "TestProbe", "fields": {"tag": "arm"}}],
                       "children": [{"name": "Hand", "position": [0, 1, 0]}]},
                      {"name": "Off", "active": false, "components": [{"type": "TestProbe"}]}]})",
-                                               t, error))
+        t, error))
         << error;
     auto root = t.Instantiate(nullptr);
     auto probe = root->GetComponent<Probe>();
@@ -185,7 +190,8 @@ TEST(TemplateComponents, FieldsAndReferencesAreSetBeforeTheTreeComesToLife) {
     ASSERT_TRUE(probe->peer);
     EXPECT_EQ(probe->peer->tag, "arm");
     EXPECT_TRUE(Near(root->transform().position(), {1, 2, 3}));
-    EXPECT_TRUE(Near(probe->target->transform().position(), glm::vec3(1, 2, 3) + Engine::Euler(0, 90, 0) * glm::vec3(0, 2, 0)));
+    EXPECT_TRUE(
+        Near(probe->target->transform().position(), glm::vec3(1, 2, 3) + Engine::Euler(0, 90, 0) * glm::vec3(0, 2, 0)));
     auto off = root->transform().Find("Off")->GetComponent<Probe>();
     EXPECT_EQ(off->levelAtAwake, -1);  // inactive: not created yet
 }
@@ -200,7 +206,8 @@ TEST(TemplateComponents, BadComponentsRefuseTheWholeTemplate) {
         {R"({"name": "A", "components": {"type": "TestProbe"}})", "components that are not a list"},
         {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TestProbe", "fields": {"level": "x"}}]}]})",
          "object B.components[0]: field TestProbe.level: expected a whole number"},
-        {R"({"name": "A", "components": [{"type": "TestProbe", "fields": {"target": 5}}]})", "expected the path of an object"},
+        {R"({"name": "A", "components": [{"type": "TestProbe", "fields": {"target": 5}}]})",
+         "expected the path of an object"},
         {R"({"name": "A", "position": [1, 2]})", "position that is not a list of 3 numbers"},
         {R"({"name": "A", "rotation": [0, 0, 0, 0]})", "zero rotation"},
         {R"({"name": "A", "scale": [1, "x", 1]})", "scale that is not a list of 3 numbers"},

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <ostream>
 
+#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
-#include <gtest/gtest.h>
 
 namespace glm {
 inline void PrintTo(const vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
@@ -38,8 +38,8 @@ inline ::testing::AssertionResult Near(const glm::mat4& actual, const glm::mat4&
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
             if (std::fabs(actual[c][r] - expected[c][r]) > tolerance) {
-                return ::testing::AssertionFailure() << "element [" << c << "][" << r << "] is " << actual[c][r]
-                                                     << ", expected " << expected[c][r];
+                return ::testing::AssertionFailure()
+                       << "element [" << c << "][" << r << "] is " << actual[c][r] << ", expected " << expected[c][r];
             }
         }
     }

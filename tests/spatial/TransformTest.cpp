@@ -125,14 +125,13 @@ TEST_P(Reparent, KeepingTheWorldPoseOrTheLocalPose) {
     EXPECT_TRUE(SameRotation(child->transform().rotation(), parent->transform().rotation() * Euler(10, 20, 30)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parents, Reparent,
-    ::testing::Values(ParentCase{"plain", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-                      ParentCase{"moved", {4, -1, 2}, {0, 0, 0}, {1, 1, 1}},
-                      ParentCase{"turned", {4, -1, 2}, {30, 45, 60}, {1, 1, 1}},
-                      ParentCase{"turned_scaled", {4, -1, 2}, {30, 45, 60}, {2, 2, 2}},
-                      ParentCase{"turned_shrunk", {0, 3, 0}, {0, 270, 90}, {0.25f, 0.25f, 0.25f}}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Parents, Reparent,
+                         ::testing::Values(ParentCase{"plain", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                                           ParentCase{"moved", {4, -1, 2}, {0, 0, 0}, {1, 1, 1}},
+                                           ParentCase{"turned", {4, -1, 2}, {30, 45, 60}, {1, 1, 1}},
+                                           ParentCase{"turned_scaled", {4, -1, 2}, {30, 45, 60}, {2, 2, 2}},
+                                           ParentCase{"turned_shrunk", {0, 3, 0}, {0, 270, 90}, {0.25f, 0.25f, 0.25f}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Transform, KeptWorldScaleUnderAStretchedTurnedParentMovesToTheMatchingAxis) {
     Engine engine;

@@ -23,9 +23,10 @@ int RunImage(const std::vector<std::string>& args) {
     if (!tamsel::tool::ReadInput(args[1], bytes)) return tamsel::tool::ToolError("image", "cannot read " + args[1]);
     Tamsel::Image::Image image;
     if (!Tamsel::Image::DecodeImage(bytes, image, error)) return tamsel::tool::ToolError("image", error);
-    std::cout << nlohmann::ordered_json{{"format", Tamsel::Image::ImageFormatName(Tamsel::Image::SniffImageFormat(bytes))},
-                              {"width", image.width},
-                              {"height", image.height}}
+    std::cout << nlohmann::ordered_json{{"format",
+                                         Tamsel::Image::ImageFormatName(Tamsel::Image::SniffImageFormat(bytes))},
+                                        {"width", image.width},
+                                        {"height", image.height}}
                      .dump()
               << "\n";
     return 0;

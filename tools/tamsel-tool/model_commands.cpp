@@ -64,9 +64,10 @@ ordered_json Describe(const Model::ModelAsset& model) {
     for (const auto& skin : model.skins()) {
         ordered_json bones = ordered_json::array();
         for (int joint : skin.joints) bones.push_back(model.nodes()[static_cast<size_t>(joint)].name);
-        out["skins"].push_back({{"name", skin.name},
-                                {"root", skin.skeleton >= 0 ? model.nodes()[static_cast<size_t>(skin.skeleton)].name : ""},
-                                {"bones", bones}});
+        out["skins"].push_back(
+            {{"name", skin.name},
+             {"root", skin.skeleton >= 0 ? model.nodes()[static_cast<size_t>(skin.skeleton)].name : ""},
+             {"bones", bones}});
     }
     out["meshes"] = ordered_json::array();
     for (const auto& m : model.meshes()) {
@@ -74,8 +75,9 @@ ordered_json Describe(const Model::ModelAsset& model) {
         ordered_json submeshes = ordered_json::array();
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
             const int material = s < static_cast<int>(m.materials.size()) ? m.materials[static_cast<size_t>(s)] : -1;
-            submeshes.push_back({{"triangles", mesh.GetTriangles(s).size() / 3},
-                                 {"material", material >= 0 ? model.materials()[static_cast<size_t>(material)]->name() : ""}});
+            submeshes.push_back(
+                {{"triangles", mesh.GetTriangles(s).size() / 3},
+                 {"material", material >= 0 ? model.materials()[static_cast<size_t>(material)]->name() : ""}});
         }
         ordered_json shapes = ordered_json::array();
         for (int b = 0; b < mesh.blendShapeCount(); ++b) shapes.push_back(mesh.GetBlendShapeName(b));
@@ -97,11 +99,13 @@ ordered_json Describe(const Model::ModelAsset& model) {
     }
     out["textures"] = ordered_json::array();
     for (const auto& texture : model.textures()) {
-        out["textures"].push_back({{"name", texture->name()}, {"width", texture->width()}, {"height", texture->height()}});
+        out["textures"].push_back(
+            {{"name", texture->name()}, {"width", texture->width()}, {"height", texture->height()}});
     }
     out["animations"] = ordered_json::array();
     for (const auto& clip : model.clips()) {
-        out["animations"].push_back({{"name", clip->name()}, {"length", Num(clip->length())}, {"channels", clip->channels.size()}});
+        out["animations"].push_back(
+            {{"name", clip->name()}, {"length", Num(clip->length())}, {"channels", clip->channels.size()}});
     }
     return out;
 }
@@ -122,7 +126,8 @@ int RunModel(const std::vector<std::string>& args) {
         for (const auto& file : Model::MakeDemoModels()) {
             const auto path = std::filesystem::path(args[1]) / file.fileName;
             std::ofstream out(path, std::ios::binary);
-            if (!(out << file.bytes) || !out.flush()) return tamsel::tool::ToolError("model", "cannot write " + path.string());
+            if (!(out << file.bytes) || !out.flush())
+                return tamsel::tool::ToolError("model", "cannot write " + path.string());
             std::cout << "wrote " << path.string() << " (" << file.bytes.size() << " bytes)\n";
         }
         return 0;

@@ -23,27 +23,28 @@ void ReadFields(Catalog::FieldReader& r, ChairInfo& c) {
     r.Read("HUDWorldPos", c.HUDWorldPos);
 }
 
-void ReadFields(Catalog::FieldReader& r, AudioRoomChairCfgMgr& c) {
+namespace {
+// The shared fields; `between` reads what a class keeps between the counts and the names.
+template <class Between>
+void ReadLayout(Catalog::FieldReader& r, ChairLayout& c, Between&& between) {
     r.Read("TOTAL_ROLE_COUNT", c.TOTAL_ROLE_COUNT);
     r.Read("ON_AUDIO_COUNT", c.ON_AUDIO_COUNT);
     r.Read("OFF_AUDIO_COUNT", c.OFF_AUDIO_COUNT);
+    between();
     r.Read("_sceneName", c._sceneName);
     r.Read("_des", c._des);
     r.Read("_chairInfos", c._chairInfos);
     r.Read("_entranceInfo", c._entranceInfo);
     r.Read("_exitInfo", c._exitInfo);
 }
+}  // namespace
+
+void ReadFields(Catalog::FieldReader& r, AudioRoomChairCfgMgr& c) {
+    ReadLayout(r, c, [] {});
+}
 
 void ReadFields(Catalog::FieldReader& r, ChairCfg& c) {
-    r.Read("TOTAL_ROLE_COUNT", c.TOTAL_ROLE_COUNT);
-    r.Read("ON_AUDIO_COUNT", c.ON_AUDIO_COUNT);
-    r.Read("OFF_AUDIO_COUNT", c.OFF_AUDIO_COUNT);
-    r.Read("_sceneId", c._sceneId);
-    r.Read("_sceneName", c._sceneName);
-    r.Read("_des", c._des);
-    r.Read("_chairInfos", c._chairInfos);
-    r.Read("_entranceInfo", c._entranceInfo);
-    r.Read("_exitInfo", c._exitInfo);
+    ReadLayout(r, c, [&] { r.Read("_sceneId", c._sceneId); });
 }
 
 void ChairCfg::CopyData(const AudioRoomChairCfgMgr* source) {
@@ -51,14 +52,8 @@ void ChairCfg::CopyData(const AudioRoomChairCfgMgr* source) {
         Engine::Console::LogError("ChairCfg.CopyData: no source to copy from");
         return;
     }
-    TOTAL_ROLE_COUNT = source->TOTAL_ROLE_COUNT;
-    ON_AUDIO_COUNT = source->ON_AUDIO_COUNT;
-    OFF_AUDIO_COUNT = source->OFF_AUDIO_COUNT;
-    _sceneName = source->_sceneName;
-    _des = source->_des;
-    _entranceInfo = source->_entranceInfo;
-    _exitInfo = source->_exitInfo;
-    _chairInfos = ChairInfoList(source->_chairInfos.begin(), source->_chairInfos.end());
+    // The shared fields as they are: the list is copied, the seats in it are the same.
+    static_cast<ChairLayout&>(*this) = static_cast<const ChairLayout&>(*source);
 }
 
 }  // namespace Tamsel

@@ -38,10 +38,9 @@ void ReadFields(Catalog::FieldReader& r, ChairInfo& c);
 
 using ChairInfoList = std::vector<std::shared_ptr<ChairInfo>>;
 
-class AudioRoomChairCfgMgr : public Engine::Component {
+// The fields the scene component and the data asset share, with their read-only views.
+class ChairLayout {
 public:
-    ~AudioRoomChairCfgMgr() override;
-
     const std::string& SceneName() const { return _sceneName; }
     const std::string& Des() const { return _des; }
     const ChairInfoList& ChairInfos() const { return _chairInfos; }
@@ -58,9 +57,16 @@ public:
     glm::mat4 _entranceInfo{1.0f};  // where an entering role is placed
     glm::mat4 _exitInfo{1.0f};      // where a leaving role walks to
 };
+
+// The scene component; its start-up and per-frame steps do nothing.
+class AudioRoomChairCfgMgr : public Engine::Component, public ChairLayout {
+public:
+    ~AudioRoomChairCfgMgr() override;
+};
 void ReadFields(Catalog::FieldReader& r, AudioRoomChairCfgMgr& c);
 
-class ChairCfg : public Engine::ScriptableObject {
+// The data asset: the same fields, with _sceneId between the counts and _sceneName.
+class ChairCfg : public Engine::ScriptableObject, public ChairLayout {
 public:
     ~ChairCfg() override;
 
@@ -69,21 +75,8 @@ public:
     void CopyData(const AudioRoomChairCfgMgr* source);
 
     const std::string& SceneId() const { return _sceneId; }
-    const std::string& SceneName() const { return _sceneName; }
-    const std::string& Des() const { return _des; }
-    const ChairInfoList& ChairInfos() const { return _chairInfos; }
-    const glm::mat4& EntranceInfo() const { return _entranceInfo; }
-    const glm::mat4& ExitInfo() const { return _exitInfo; }
 
-    int TOTAL_ROLE_COUNT = 20;
-    int ON_AUDIO_COUNT = 9;
-    int OFF_AUDIO_COUNT = 11;
     std::string _sceneId;
-    std::string _sceneName;
-    std::string _des;
-    ChairInfoList _chairInfos;
-    glm::mat4 _entranceInfo{1.0f};
-    glm::mat4 _exitInfo{1.0f};
 };
 void ReadFields(Catalog::FieldReader& r, ChairCfg& c);
 

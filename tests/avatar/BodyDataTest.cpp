@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ConsoleLines.h"
+
 #include "avatar/data/BlendShapeData.h"
 #include "avatar/data/BodyScaleData.h"
 #include "core/log/UnityLogHelper.h"
@@ -15,17 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-struct ConsoleLines {
-    std::vector<std::string> lines;
-    Engine::ConsoleSink previous;
-    ConsoleLines() {
-        previous = Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
-            lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
-        });
-    }
-    ~ConsoleLines() { Engine::Console::SetSink(previous); }
-};
+using Testing::ConsoleLines;
 
 std::shared_ptr<BlendShapeData> Shapes(std::initializer_list<std::pair<const char*, float>> entries) {
     auto data = std::make_shared<BlendShapeData>();

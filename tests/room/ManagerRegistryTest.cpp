@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ConsoleLines.h"
+
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Engine.h"
 #include "room/logic/AppRoot_bak.h"
@@ -11,6 +13,7 @@ namespace {
 
 using namespace Tamsel::HotScripts::AudioRoom_Bak;
 using ::testing::ElementsAre;
+using Tamsel::Testing::ConsoleLines;
 namespace Engine = Tamsel::Engine;
 
 std::vector<std::string> g_log;
@@ -39,17 +42,6 @@ public:
 using First = TestMgr<1>;
 using Second = TestMgr<2>;
 using Third = TestMgr<3>;
-
-struct ConsoleLines {
-    std::vector<std::string> lines;
-    Engine::ConsoleSink previous;
-    ConsoleLines() {
-        previous = Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
-            lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
-        });
-    }
-    ~ConsoleLines() { Engine::Console::SetSink(previous); }
-};
 
 class Registry : public ::testing::Test {
 protected:

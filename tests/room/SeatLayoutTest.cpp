@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ConsoleLines.h"
+
 #include "platform/catalog/DataAsset.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Engine.h"
@@ -14,19 +16,9 @@ namespace Tamsel {
 namespace {
 
 using ::testing::HasSubstr;
+using Testing::ConsoleLines;
 using Testing::Near;
 using Testing::SameRotation;
-
-struct ConsoleLines {
-    std::vector<std::string> lines;
-    Engine::ConsoleSink previous;
-    ConsoleLines() {
-        previous = Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
-            lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
-        });
-    }
-    ~ConsoleLines() { Engine::Console::SetSink(previous); }
-};
 
 std::shared_ptr<AudioRoomChairCfgMgr> SceneWithSeats(Engine::Engine&, int seats) {
     auto go = Engine::GameObject::Create("Chairs");

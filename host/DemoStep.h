@@ -16,6 +16,8 @@ namespace Tamsel::Host {
 struct DemoContext {
     std::ostream& out;       // what the host prints
     std::string contentDir;  // a scratch folder for content the demo builds
+    std::string renderPng;   // where the last rendered frame goes
+    std::vector<std::function<void()>> atEnd;  // run after the frame loop, in order
 };
 
 struct DemoStepInfo {

@@ -57,6 +57,20 @@ bool ReadObject(const json& node, int depth, int& count, ObjectTemplate& out, st
         }
         out.active = active->get<bool>();
     }
+    if (auto tag = node.find("tag"); tag != node.end()) {
+        if (!tag->is_string()) {
+            error = "object " + out.name + " has a tag that is not a text";
+            return false;
+        }
+        out.tag = tag->get<std::string>();
+    }
+    if (auto layer = node.find("layer"); layer != node.end()) {
+        if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() > 31) {
+            error = "object " + out.name + " has a layer that is not a whole number from 0 to 31";
+            return false;
+        }
+        out.layer = layer->get<int>();
+    }
     float rotation[4] = {0, 0, 0, 1};
     if (!ReadPose(node, "position", 3, &out.position.x, out.name, error) ||
         !ReadPose(node, "rotation", 4, rotation, out.name, error) ||
@@ -128,6 +142,8 @@ std::shared_ptr<Engine::GameObject> ObjectTemplate::Instantiate(const std::share
     root->SetActive(false);
     if (parent) root->SetParent(parent);
     context.root = root;
+    root->set_tag(tag);
+    root->set_layer(layer);
     for (const auto& child : children) child.Build(root, context);
     root->transform().SetLocalPositionAndRotation(position, rotation);
     root->transform().set_localScale(scale);
@@ -142,6 +158,8 @@ std::shared_ptr<Engine::GameObject> ObjectTemplate::Build(const std::shared_ptr<
                                                           ReadContext& context) const {
     auto object = Engine::GameObject::Create(name);
     object->SetParent(parent);
+    object->set_tag(tag);
+    object->set_layer(layer);
     object->transform().SetLocalPositionAndRotation(position, rotation);
     object->transform().set_localScale(scale);
     if (!active) object->SetActive(false);

@@ -1,6 +1,7 @@
 // Object templates and scenes as content: JSON trees of named scene objects.
 //
-//   template: {"name": "Lamp", "active": true, "position": [0, 1, 0], "rotation": [0, 0, 0, 1],
+//   template: {"name": "Lamp", "active": true, "tag": "MainCamera", "layer": 5,
+//              "position": [0, 1, 0], "rotation": [0, 0, 0, 1],
 //              "scale": [1, 1, 1], "components": [{"type": "...", "fields": {...}}],
 //              "children": [{"name": "Bulb"}]}
 //   scene:    {"name": "Room", "objects": [<template>, ...]}
@@ -32,6 +33,8 @@ namespace Tamsel::Catalog {
 struct ObjectTemplate {
     std::string name;
     bool active = true;
+    std::string tag = "Untagged";
+    int layer = 0;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};

@@ -24,6 +24,13 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // The tag ("Untagged", "MainCamera", ...) and the layer (0 to 31, see LayerMask.h).
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
@@ -90,6 +97,8 @@ private:
 
     Transform transform_;
     bool activeSelf_ = true;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     std::weak_ptr<Scene> scene_;  // set on root objects
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -1,6 +1,6 @@
 #include "platform/mesh/Material.h"
 
-#include "platform/mesh/Texture2D.h"
+#include "platform/mesh/Texture.h"
 
 namespace Tamsel::Engine {
 
@@ -12,6 +12,8 @@ std::shared_ptr<Material> Material::Copy() const {
     copy->colors_ = colors_;
     copy->floats_ = floats_;
     copy->textures_ = textures_;
+    copy->keywords_ = keywords_;
+    copy->renderQueue = renderQueue;
     return copy;
 }
 
@@ -29,7 +31,7 @@ float Material::GetFloat(const std::string& name) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-std::shared_ptr<Texture2D> Material::GetTexture(const std::string& name) const {
+std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second;
 }

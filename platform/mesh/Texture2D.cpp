@@ -52,7 +52,7 @@ const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
     return white;
 }
 
-Texture2D::Texture2D(std::string name, Image::Image image) : Object(std::move(name)), image_(std::move(image)) {}
+Texture2D::Texture2D(std::string name, Image::Image image) : Texture(std::move(name)), image_(std::move(image)) {}
 
 bool Texture2D::LoadImage(std::string_view bytes, std::string& error) {
     Image::Image decoded;

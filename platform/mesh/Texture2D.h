@@ -12,8 +12,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "platform/engine/Object.h"
 #include "platform/image/Image.h"
+#include "platform/mesh/Texture.h"
 
 namespace Tamsel::Engine {
 
@@ -22,7 +22,7 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
-class Texture2D : public Object {
+class Texture2D : public Texture {
 public:
     static constexpr const char* kTypeName = "Texture2D";
     static constexpr int kMaxSize = 16384;
@@ -37,8 +37,8 @@ public:
 
     explicit Texture2D(std::string name, Image::Image image);
 
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    int width() const override { return image_.width; }
+    int height() const override { return image_.height; }
     const Image::Image& image() const { return image_; }
     const std::vector<uint8_t>& pixels() const { return image_.rgba; }
 

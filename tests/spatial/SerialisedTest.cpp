@@ -172,7 +172,7 @@ TEST(TemplateComponents, FieldsAndReferencesAreSetBeforeTheTreeComesToLife) {
     Catalog::ObjectTemplate t;
     std::string error;
     ASSERT_TRUE(Catalog::ObjectTemplate::Parse(
-        R"({"name": "Rig", "position": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
+        R"({"name": "Rig", "tag": "Player", "layer": 8, "position": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678],
         "components": [{"type": "TestProbe", "fields": {"level": 4, "target": "Arm/Hand", "anchor": "", "peer": "Arm"}}],
         "children": [{"name": "Arm", "scale": [2, 2, 2], "components": [{"type": "TestProbe", "fields": {"tag": "arm"}}],
                       "children": [{"name": "Hand", "position": [0, 1, 0]}]},
@@ -180,6 +180,8 @@ TEST(TemplateComponents, FieldsAndReferencesAreSetBeforeTheTreeComesToLife) {
         t, error))
         << error;
     auto root = t.Instantiate(nullptr);
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_EQ(root->layer(), 8);
     auto probe = root->GetComponent<Probe>();
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->levelAtAwake, 4);
@@ -209,6 +211,8 @@ TEST(TemplateComponents, BadComponentsRefuseTheWholeTemplate) {
         {R"({"name": "A", "components": [{"type": "TestProbe", "fields": {"target": 5}}]})",
          "expected the path of an object"},
         {R"({"name": "A", "position": [1, 2]})", "position that is not a list of 3 numbers"},
+        {R"({"name": "A", "layer": 32})", "layer that is not a whole number from 0 to 31"},
+        {R"({"name": "A", "tag": 3})", "tag that is not a text"},
         {R"({"name": "A", "rotation": [0, 0, 0, 0]})", "zero rotation"},
         {R"({"name": "A", "scale": [1, "x", 1]})", "scale that is not a list of 3 numbers"},
     };

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/Pose.h"
 #include "platform/engine/Rotation.h"
 #include "tests/spatial/SpatialMatchers.h"
@@ -172,6 +173,28 @@ TEST(Transform, PathsRootsAndSiblings) {
     EXPECT_FALSE(a->transform().IsChildOf(c->transform()));
     EXPECT_EQ(d->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(c->transform().shared().get(), &c->transform());
+}
+
+TEST(Layers, NamesMasksTagsAndLayers) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(LayerMask::NameToLayer("Env_Reflection"), 10);
+    EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
+    EXPECT_EQ(LayerMask::NameToLayer(""), -1);
+    EXPECT_EQ(LayerMask::LayerToName(9), "Environment");
+    EXPECT_EQ(LayerMask::GetMask({"Default", "UI_3D", "Nowhere"}), 1 | (1 << 8));
+    LayerMask::SetLayerName(20, "Props");
+    EXPECT_EQ(LayerMask::NameToLayer("Props"), 20);
+    LayerMask::SetLayerName(20, "");
+    Engine engine;
+    auto go = GameObject::Create("cam");
+    EXPECT_EQ(go->tag(), "Untagged");
+    go->set_tag("MainCamera");
+    EXPECT_TRUE(go->CompareTag("MainCamera"));
+    go->set_layer(31);
+    EXPECT_EQ(go->layer(), 31);
+    go->set_layer(32);  // not a layer: back to Default
+    EXPECT_EQ(go->layer(), 0);
 }
 
 struct Tag : Component {

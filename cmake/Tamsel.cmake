@@ -126,15 +126,20 @@ function(tamsel_write_link_graph file)
   file(WRITE ${file} "${lines}")
 endfunction()
 
-# tamsel_test(NAME [THREADS] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# tamsel_test(NAME [THREADS] [JVM] SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
 # THREADS marks a suite whose code has threads of its own (host callbacks, the JVM, sockets):
 # it carries the CTest label "threads" and is the only kind registered in a TAMSEL_TSAN tree,
 # where the target tamsel-threads-tests builds them all (the others stay out of its build).
+# JVM marks a suite that starts a JVM with JNI checks: a JNI check's warning fails the test.
 if(NOT TARGET tamsel-threads-tests)
   add_custom_target(tamsel-threads-tests)
 endif()
 function(tamsel_test name)
-  cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;JVM" "" "SOURCES;DEPS" ${ARGN})
+  set(extra_properties)
+  if(ARG_JVM)
+    set(extra_properties FAIL_REGULAR_EXPRESSION "(WARNING|FATAL ERROR) in native method")
+  endif()
   add_executable(test-${name} ${ARG_SOURCES})
   target_compile_options(test-${name} PRIVATE ${TAMSEL_WARNINGS})
   target_include_directories(test-${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -144,10 +149,10 @@ function(tamsel_test name)
   if(TAMSEL_TSAN AND NOT ARG_THREADS)
     set_target_properties(test-${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   elseif(ARG_THREADS)
-    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS threads)
+    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 LABELS threads ${extra_properties})
     add_dependencies(tamsel-threads-tests test-${name})
   else()
-    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(test-${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ${extra_properties})
   endif()
 endfunction()
 

@@ -20,7 +20,9 @@ bool ContentTypeMatches(const std::string& requested, const std::string& entryTy
 
 std::string ContentTypeOfFile(const std::string& fileName) {
     auto endsWith = [&](const char* suffix) { return fileName.ends_with(suffix); };
-    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes")) return "TextAsset";
+    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes") || endsWith(".lua")) {
+        return "TextAsset";
+    }
     if (endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg")) return "Texture2D";
     if (endsWith(".template") || endsWith(".glb")) return "GameObject";
     if (endsWith(".asset")) return "ScriptableObject";

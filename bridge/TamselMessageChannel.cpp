@@ -5,7 +5,7 @@
 
 #include "bridge/GameEventDefine.h"
 #include "bridge/ISceneMgr.h"
-#include "bridge/LogText.h"
+#include "platform/text/TextForms.h"
 #include "bridge/NetDataUtil.h"
 #include "bridge/TamselCallInfo.h"
 #include "bridge/TamselPackConvter.h"
@@ -206,7 +206,7 @@ void TamselMessageChannel::updateRoleAction() { mContext->Post(updateRoleAction_
 
 void TamselMessageChannel::onKeyboardHeightChanged(float height) {
     Post([height] {
-        Log("onKeyboardHeightChanged height : " + FloatText(height));
+        Log("onKeyboardHeightChanged height : " + NumberText(height));
         EventCenter::Broadcast(GameEventDefine::OnKeyboardHeightChanged, height);
     });
 }

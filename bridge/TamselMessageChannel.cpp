@@ -5,7 +5,6 @@
 
 #include "bridge/GameEventDefine.h"
 #include "bridge/ISceneMgr.h"
-#include "platform/text/TextForms.h"
 #include "bridge/NetDataUtil.h"
 #include "bridge/TamselCallInfo.h"
 #include "bridge/TamselPackConvter.h"
@@ -13,6 +12,7 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "platform/engine/TypeName.h"
+#include "platform/text/TextForms.h"
 #include "protocol/rooms/LiveRooms.h"
 #include "protocol/shared/User.h"
 

@@ -7,7 +7,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mp3Writer.h"
 #include "platform/audio/WavReader.h"
-#include "platform/delegate/Delegate.h"
 #include "platform/io/FileStream.h"
 
 namespace Tamsel {
@@ -64,12 +63,18 @@ std::shared_ptr<AddressLoad> Test::Load(const std::string& address) { return Add
 
 void Test::Start() { StartCoroutine(CopyPackagedWav()); }
 
+void Test::OnDestroy() {
+    if (button) button->onClick.RemoveListener(ClickListener());
+}
+
+Common::Action Test::ClickListener() { return Common::Action(this, &Test::OnButtonClick, "OnButtonClick"); }
+
 Engine::Routine Test::CopyPackagedWav() {
     auto load = Load(GetFileStreamingAssetsPath(kPackagedWav));
     co_await Engine::WaitFor(load);
     if (!load->error().empty()) co_return;
     IO::File::WriteAllBytes(InFolder(persistentDataPath, kPackagedWav), load->bytes());
-    if (button) button->onClick.AddListener(Common::Action(this, &Test::OnButtonClick, "OnButtonClick"));
+    if (button) button->onClick.AddListener(ClickListener());
 }
 
 void Test::OnButtonClick() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/delegate/Delegate.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/Button.h"
@@ -46,11 +47,14 @@ public:
 
 protected:
     void Start() override;
+    // Takes the click listener off the button, which may outlive the component.
+    void OnDestroy() override;
     // Starts reading an address.
     virtual std::shared_ptr<AddressLoad> Load(const std::string& address);
 
 private:
     Engine::Routine CopyPackagedWav();
+    Common::Action ClickListener();
 };
 
 // A whole number as the platform parses one: optional blanks around an optional sign and

@@ -146,6 +146,19 @@ TEST_F(TestComponentTest, KeepsThePackageAddressWhichTheWebLayerCannotReadYet) {
     EXPECT_EQ(HeadlessTest().GetFileStreamingAssetsPath("testWav.wav"), "file:///opt/app/data/testWav.wav");
 }
 
+TEST_F(TestComponentTest, ADestroyedComponentLeavesNoListenerOnTheButton) {
+    IO::File::WriteAllBytes(packaged + "/testWav.wav", wav);
+    auto test = Place();
+    engine.StepFrames(2, 1.0f / 30);
+    auto button = test->button;
+    ASSERT_EQ(button->onClick.codeListenerCount(), 1);
+    engine.DestroyImmediate(test);
+    test.reset();
+    EXPECT_EQ(button->onClick.codeListenerCount(), 0);
+    Click(3);
+    EXPECT_FALSE(IO::File::Exists(persistent + "/testMp3.mp3"));
+}
+
 TEST_F(TestComponentTest, PlayMp3EndsSilentlyForAMissingFile) {
     auto test = Place();
     engine.StepFrames(2, 1.0f / 30);

@@ -17,6 +17,12 @@ struct DemoContext {
     std::ostream& out;       // what the host prints
     std::string contentDir;  // a scratch folder for content the demo builds
     bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
+    // The loopback gateway's address, once the gateway step has started it; the host app
+    // names it in its scene configurations.
+    std::string gatewayUrl;
+    // The String arguments of the host app's calls of a method so far, as the host received
+    // them; set by the host bridge step.
+    std::function<std::vector<std::string>(const std::string& method)> hostStrings;
 };
 
 struct DemoStepInfo {

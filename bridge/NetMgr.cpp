@@ -1,5 +1,6 @@
 #include "bridge/NetMgr.h"
 
+#include <exception>
 #include <utility>
 
 #include "bridge/CallNativeChannel.h"
@@ -34,23 +35,30 @@ NetMgr::NetMgr() {
     // 5. So do engine exceptions.
     logSubscription_ = Engine::Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
     // 6. The gateway address from the host, else the built-in test gateway.
-    const StringMap configs = mCallNativeChannel->GetSceneConfigs("");
-    std::string url;
-    if (const auto it = configs.find(TamselCallInfo::kSceneConfigsKey_HttpUrl); it != configs.end()) {
-        url = it->second;
-    } else {
-        UnityLogHelper::Error(kMissingHttpUrl);
-        url = TamselNetConfig::HttpTestURL;
-    }
+    const std::optional<std::string> hostUrl = GatewayUrlFromHost(*mCallNativeChannel);
+    if (!hostUrl) UnityLogHelper::Error(kMissingHttpUrl);
     // 7. The gateway channel, whose replies come back through Receive.
-    httpTarsChannel = std::make_unique<HttpTarsChannel>(
-        [this](const std::shared_ptr<HttpTars>& call) { Receive(call); }, url, TamselNetConfig::HttpServant);
+    httpTarsChannel =
+        std::make_unique<HttpTarsChannel>([this](const std::shared_ptr<HttpTars>& call) { Receive(call); },
+                                          hostUrl.value_or(TamselNetConfig::HttpTestURL), TamselNetConfig::HttpServant);
     HttpTarsHooks::showTopToast = [caller](const std::string& title) {
         caller->ShowToast(title, TamselCallInfo::Gravity::Top);
     };
     HttpTarsHooks::getStr = [](const std::string& key) { return I18NGetStr ? I18NGetStr(key) : key; };
 
     INetMgr::SetExisting(this);
+}
+
+std::optional<std::string> NetMgr::GatewayUrlFromHost(ICallNativeChannel& channel) {
+    try {
+        const StringMap configs = channel.GetSceneConfigs("");
+        const auto it = configs.find(TamselCallInfo::kSceneConfigsKey_HttpUrl);
+        if (it != configs.end()) return it->second;
+    } catch (const std::exception& e) {
+        // The host's answer could not be read: the same as no address, once its cause is logged.
+        UnityLogHelper::Error(std::string("getSceneConfigs failed: ") + e.what());
+    }
+    return std::nullopt;
 }
 
 void NetMgr::Send(const std::shared_ptr<tamsel::TarsStruct>& req) { Send(req, nullptr, nullptr); }

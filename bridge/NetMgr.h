@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/ICallNativeChannel.h"
@@ -69,6 +70,9 @@ public:
 private:
     friend class Common::Singleton<NetMgr>;
     NetMgr();
+    // The address "kSceneConfigsKey_HttpUrl" of the scene ""; none when the host names none or
+    // its answer cannot be read (its cause logged).
+    static std::optional<std::string> GatewayUrlFromHost(ICallNativeChannel& channel);
 
     std::unique_ptr<ICallNativeChannel> mCallNativeChannel;
     std::unique_ptr<ITamselMessageChannel> mTamselMessageChannel;

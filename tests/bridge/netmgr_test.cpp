@@ -112,6 +112,38 @@ TEST_F(NetMgrTest, WithoutTheGatewayAddressOneErrorAndTheBuiltInTestGateway) {
     EXPECT_EQ(replies + broadcasts, 0);
 }
 
+TEST_F(NetMgrTest, AnUnreadableAnswerCountsAsNoGatewayAddressAndTheManagerStands) {
+    struct Case {
+        const char* name;
+        std::function<void(Testing::InProcessScriptedHost&)> script;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"the host throws",
+         [](Testing::InProcessScriptedHost& h) {
+             h.Fail("getSceneConfigs", "java.lang.IllegalStateException", "no scene");
+         },
+         "getSceneConfigs failed: java.lang.IllegalStateException: no scene"},
+        {"not JSON", [](Testing::InProcessScriptedHost& h) { h.Answer("getSceneConfigs", JavaValue::String("{oops")); },
+         "getSceneConfigs failed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Clear();
+        c.script(host);
+        NetMgr& netMgr = NetMgr::Instance();
+        EXPECT_EQ(netMgr.httpChannel().url, TamselNetConfig::HttpTestURL);
+        const auto logs = HostCalls("onUnityLog");
+        ASSERT_GE(logs.size(), 2u);
+        const std::string cause = LogCall(5, "UnityInfo", c.cause);
+        EXPECT_TRUE(logs[logs.size() - 2].starts_with(cause.substr(0, cause.size() - 2))) << logs[logs.size() - 2];
+        EXPECT_EQ(logs.back(), LogCall(5, "UnityInfo", NetMgr::kMissingHttpUrl));
+        UnityLogHelper::Info("still forwarded");
+        EXPECT_EQ(HostCalls("onUnityLog").back(), LogCall(3, "UnityInfo", "still forwarded"));
+        NetMgr::ResetForTesting();
+    }
+}
+
 TEST_F(NetMgrTest, GatewayCallsGoToTheGatewayAndOtherRecordsToTheHostNeverBoth) {
     gateway.Answer("getRoomById", GatewayAnswer::Reply(0, Room(7, "Hall")));
     StartGateway();

@@ -8,8 +8,6 @@
 set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
 find_package(PkgConfig QUIET)
 
-find_package(SQLite3 QUIET)
-
 if(PKG_CONFIG_FOUND)
   pkg_check_modules(LUA54 QUIET IMPORTED_TARGET GLOBAL lua5.4)
   if(TARGET PkgConfig::LUA54)

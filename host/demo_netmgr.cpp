@@ -3,9 +3,14 @@
 // ("kSceneConfigsKey_HttpUrl"). After it, the module makes one gateway call, whose reply is
 // broadcast under its function number and printed on the main loop, and sends one
 // long-connection request, printed as the host receives it: base64 and the record it decodes to.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "bridge/NetMgr.h"
 #include "bridge/TamselPackConvter.h"
@@ -28,8 +33,20 @@ using namespace Tamsel;
 #if TAMSEL_HOST_GATEWAY
 const Tamsel::Host::DemoStep kGateway{
     "loopback gateway", 25, [](Tamsel::Host::DemoContext& ctx) {
-        static std::unique_ptr<Testing::LoopbackGateway> gateway;
-        gateway = std::make_unique<Testing::LoopbackGateway>(ctx.contentDir + "/gateway-tls");
+        // Its certificate lives in a folder of this process's own (demo runs may overlap),
+        // removed when the process ends.
+        struct Gateway {
+            explicit Gateway(std::string tlsFolder) : folder(std::move(tlsFolder)), server(folder) {}
+            ~Gateway() {
+                std::error_code ignored;
+                std::filesystem::remove_all(folder, ignored);
+            }
+            std::string folder;
+            Testing::LoopbackGateway server;
+        };
+        static std::unique_ptr<Gateway> demo;
+        demo = std::make_unique<Gateway>(ctx.contentDir + "/gateway-tls-" + std::to_string(::getpid()));
+        Testing::LoopbackGateway* gateway = &demo->server;
         auto room = std::make_shared<tamsel::LiveRoom>();
         room->id(3001);
         room->name("Demo room");

@@ -25,7 +25,7 @@ std::array<std::string, 3> GiftEffectConfig::AddColumns() const {
 }
 
 std::array<std::string, 3> PoseAniConfig::AddColumns() const {
-    return {Icon.value_or(""), BooleanText(DynamicAni), std::to_string(AniCount)};
+    return {Icon.value_or(""), BoolText(DynamicAni), std::to_string(AniCount)};
 }
 
 std::array<std::string, 3> SingleGiftEffectConfig::AddColumns() const {

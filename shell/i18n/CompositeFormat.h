@@ -29,7 +29,7 @@ public:
     FormatArg(const char* text) : text_(text ? text : "") {}
     FormatArg(std::string text) : text_(std::move(text)) {}
     FormatArg(std::string_view text) : text_(text) {}
-    FormatArg(bool value) : text_(BooleanText(value)) {}
+    FormatArg(bool value) : text_(BoolText(value)) {}
     FormatArg(float value) : text_(NumberText(value)) {}
     FormatArg(double value) : text_(NumberText(value)) {}
     template <std::integral T>

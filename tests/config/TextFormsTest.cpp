@@ -47,8 +47,8 @@ TEST(TextForms, NumbersInTheirDefaultText) {
         {0.1, "0.1"}, {123456789012345.0, "123456789012345"}, {1e15, "1E+15"}, {2.5e-7, "2.5E-07"}, {1e300, "1E+300"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(NumberText(value), text);
-    EXPECT_EQ(BooleanText(true), "True");
-    EXPECT_EQ(BooleanText(false), "False");
+    EXPECT_EQ(BoolText(true), "True");
+    EXPECT_EQ(BoolText(false), "False");
 }
 
 TEST(TextForms, PathsJoinWithOneSlash) {

@@ -13,6 +13,7 @@ void Register() {
     ScriptRegistrations::AddExtension("SqliteDBHelper", BindSqliteStore);
     ScriptRegistrations::AddExtension("UI components", BindUiComponents);
     ScriptRegistrations::AddExtension("TamselCallInfo", BindTamselCallInfo);
+    ScriptRegistrations::AddExtension("media and seats", BindMediaTypes);
 }
 
 }  // namespace Tamsel::ScriptApi

@@ -14,5 +14,6 @@ void BindConfigTables(lua_State* L, ScriptHolds& holds);
 void BindSqliteStore(lua_State* L, ScriptHolds& holds);
 void BindUiComponents(lua_State* L, ScriptHolds& holds);
 void BindTamselCallInfo(lua_State* L, ScriptHolds& holds);
+void BindMediaTypes(lua_State* L, ScriptHolds& holds);
 
 }  // namespace Tamsel::ScriptApi

@@ -2,11 +2,13 @@
 // registered under its name, a script function becomes the module's callback type, and one of
 // another signature fails with the invalid-cast error when it is called.
 #include "net/HttpRequest.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Tween.h"
 #include "platform/web/WebRequest.h"
+#include "room/seats/ChairCfg.h"
 #include "shell/scripthost/ContentValues.h"
 #include "shell/scripthost/ScriptRegistrations.h"
 #include "shell/scripthost/ScriptRoutine.h"
@@ -91,6 +93,48 @@ TEST_F(SignaturesTest, SignaturesOfTheTypesThatCameLater) {
     for (const char* bad : {"notARoutine", "badEnumerator"}) {
         auto make = Callback<MakeRoutine>(bad);
         EXPECT_THROW(make(), std::exception) << bad;
+    }
+}
+
+// Clips, seats and textures reach the scripts with their fields; the predicates over clips and
+// seats are conversions, and one made from a function of another shape fails when called.
+TEST_F(SignaturesTest, MediaAndSeatTypes) {
+    Debug(R"(
+        isLong = function(clip) return clip.length >= 1 and clip.channels == 2 end
+        isHigh = function(chair) return chair.heightType == 1 and chair.name == "front" end
+        onClip = function(clip) heard = clip.name .. " " .. clip.frequency .. " " .. clip.samples end
+        onTexture = function(texture) seenTexture = tostring(texture) end
+        wrongPredicate = Tamsel.Delegate("Action<Single>", function(v) end)
+    )");
+    for (const char* name : {"Action<AudioClip>", "Action<Texture>", "Action<RenderTexture>", "Action<AsyncOperation>",
+                             "Func<ChairInfo,Boolean>", "Func<AudioClip,Boolean>"}) {
+        EXPECT_NE(Script::FindSignature(name), nullptr) << name;
+    }
+    using ClipPredicate = std::function<bool(std::shared_ptr<Audio::AudioClip>)>;
+    const auto stereo = Audio::AudioClip::Create("tone", 48000, 2, 44100);
+    const auto mono = Audio::AudioClip::Create("blip", 100, 1, 8000);
+    auto isLong = Callback<ClipPredicate>("isLong");
+    EXPECT_TRUE(isLong(stereo));
+    EXPECT_FALSE(isLong(mono));
+    Callback<std::function<void(std::shared_ptr<Audio::AudioClip>)>>("onClip")(mono);
+    EXPECT_EQ(Global("heard"), "blip 8000 100");
+    Callback<std::function<void(std::shared_ptr<Engine::Texture>)>>("onTexture")(nullptr);
+    EXPECT_EQ(Global("seenTexture"), "nil");
+
+    auto chair = std::make_shared<ChairInfo>();
+    chair->name = "front";
+    chair->heightType = ChairHeightType::High;
+    auto isHigh = Callback<std::function<bool(std::shared_ptr<ChairInfo>)>>("isHigh");
+    EXPECT_TRUE(isHigh(chair));
+    chair->heightType = ChairHeightType::Low;
+    EXPECT_FALSE(isHigh(chair));
+
+    auto wrong = Callback<ClipPredicate>("wrongPredicate");
+    try {
+        wrong(stereo);
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("predicate over audio clips"), std::string::npos) << e.what();
     }
 }
 

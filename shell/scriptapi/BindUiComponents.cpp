@@ -4,6 +4,8 @@
 //   object:AddComponent(Tamsel.AsyncSpriteLoader_Image).SpritePath = "Assets/UI/icon.png"
 //   object:GetComponent(Tamsel.I18N_Text).key = "Common_Queren"
 //   list.OnCenterItemChanged = function(old, new) ... end ; list:Align(2)
+//   label:AddComponent(Tamsel.TowardCamera):SetCamera(Engine.Camera.main.transform)
+//   tag:AddComponent(Tamsel.UIMountSceneGo):SetMountGo(role.transform)
 //
 // A scroll list's OnCenterItemChanged that a state set is cleared when the state's holds are
 // dropped.
@@ -11,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/script/ValueTypes.h"
 #include "shell/scriptapi/ScriptApiBindings.h"
 #include "shell/scriptapi/ScriptApiSupport.h"
 #include "shell/scripthost/BindingHelpers.h"
@@ -19,6 +22,8 @@
 #include "shell/ui/AsyncSpriteLoader_SpriteRenderer.h"
 #include "shell/ui/AutoAlignScrollRect.h"
 #include "shell/ui/I18N_Text.h"
+#include "shell/ui/TowardCamera.h"
+#include "shell/ui/UIMountSceneGo.h"
 
 namespace Tamsel::ScriptApi {
 namespace {
@@ -57,6 +62,29 @@ void BindUiComponents(lua_State* L, ScriptHolds&) {
         .Getter("key", [](I18N_Text& t) { return t.key(); })
         .Setter("key", [](I18N_Text& t, std::string key) { t.set_key(key); });
     AsComponent(text);
+
+    ClassBuilder<Render::Camera> camera(L, "Engine.Camera");
+    camera.Base<Engine::Component>()
+        .StaticGetter("main", [] { return Render::Camera::main(); })
+        .Field("fieldOfView", &Render::Camera::fieldOfView)
+        .Field("nearClipPlane", &Render::Camera::nearClipPlane)
+        .Field("farClipPlane", &Render::Camera::farClipPlane)
+        .Field("depth", &Render::Camera::depth)
+        .Method("WorldToScreenPoint",
+                [](Render::Camera& c, glm::vec3 world) { return UIMountSceneGo::WorldToScreenPoint(c, world); });
+    AsComponent(camera);
+
+    ClassBuilder<TowardCamera> toward(L, "Tamsel.TowardCamera");
+    toward.Base<Engine::Component>()
+        .Method("SetCamera", &TowardCamera::SetCamera)
+        .Method("InitPosition", &TowardCamera::InitPosition)
+        .Getter("position", &TowardCamera::position);
+    AsComponent(toward);
+    ClassBuilder<UIMountSceneGo> mount(L, "Tamsel.UIMountSceneGo");
+    mount.Base<Engine::Component>()
+        .Method("SetMountGo", &UIMountSceneGo::SetMountGo)
+        .Field("cam", &UIMountSceneGo::cam);
+    AsComponent(mount);
 
     using List = AutoAlignScrollRect;
     ClassBuilder<List> list(L, "Tamsel.AutoAlignScrollRect");

@@ -54,6 +54,7 @@ namespace Bindings {
 void RegisterJsonMapper(lua_State* L);
 void RegisterScriptClasses(lua_State* L);
 void RegisterEngine(lua_State* L);
+void RegisterTransform(lua_State* L);
 void RegisterHostApi(lua_State* L);
 void RegisterSerialiser(lua_State* L);
 void RegisterNet(lua_State* L);

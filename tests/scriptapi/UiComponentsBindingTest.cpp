@@ -1,6 +1,8 @@
 // The UI components as the scripts reach them: added to and found on objects, the sprite
 // loader's path, the localised label's key, and the scroll list's snap and its callback,
 // which a second load takes back.
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/script/Binding.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -8,6 +10,8 @@
 #include "shell/ui/AsyncSpriteLoader_Image.h"
 #include "shell/ui/AutoAlignScrollRect.h"
 #include "shell/ui/I18N_Text.h"
+#include "shell/ui/TowardCamera.h"
+#include "shell/ui/UIMountSceneGo.h"
 #include "shell/ui/UiServices.h"
 #include "tests/scriptapi/ScriptApiFixture.h"
 
@@ -95,6 +99,46 @@ TEST_F(UiComponentsBindingTest, ComponentsFromScripts) {
     // A second load takes the old state's callback off the list.
     Debug("loaded = true");
     EXPECT_FALSE(list->OnCenterItemChanged);
+}
+
+// Transforms, the main camera and the two camera components from the scripts: a label faced
+// to the camera and an element placed on an object's screen point.
+TEST_F(UiComponentsBindingTest, TransformsAndTheCameraComponents) {
+    Render::Screen::SetResolution(720, 1280);
+    Debug("");
+    auto camera = Engine::GameObject::Create("Camera");
+    camera->set_tag("MainCamera");
+    camera->AddComponent<Render::Camera>();
+    ExpectAll({
+        {"Engine.Camera.main.gameObject.name", "Camera"},
+        {"Engine.Camera.main:WorldToScreenPoint(Vector3(0, 0, 10)).x", "360.0"},
+        {"(function() local o = Engine.GameObject.New('A') local t = o.transform "
+         "t.position = Vector3(1, 2, 3) t.localScale = Vector3(2, 2, 2) "
+         "return t:TransformPoint(Vector3(1, 0, 0)).x end)()",
+         "3.0"},
+        {"(function() local p = Engine.GameObject.New('P') local c = Engine.GameObject.New('C') "
+         "c.transform:SetParent(p.transform) return c.transform.parent.name .. p.transform.childCount end)()",
+         "P1"},
+    });
+    ASSERT_EQ(Exec("gone = Engine.GameObject.New('D').transform Engine.GameObject.Destroy(gone.gameObject)"), "");
+    Frames(1);
+    EXPECT_NE(Exec("gone.position = Vector3(1, 1, 1)").find("NullReferenceException"), std::string::npos);
+    ASSERT_EQ(Exec(R"(
+        label = Engine.GameObject.New("Label")
+        label.transform.position = Vector3(0, 0, 10)
+        local toward = label:AddComponent(Tamsel.TowardCamera)
+        toward:SetCamera(Engine.Camera.main.transform)
+        target = Engine.GameObject.New("Target")
+        target.transform.position = Vector3(0, 0, 10)
+        tag = Engine.GameObject.New("Tag")
+        tag:AddComponent(Tamsel.UIMountSceneGo):SetMountGo(target.transform)
+    )"),
+              "");
+    Frames(2);
+    EXPECT_EQ(Eval("label.transform.localScale.x"), "2.0");
+    EXPECT_EQ(Eval("label:GetComponent(Tamsel.TowardCamera).position.z"), "10.0");
+    EXPECT_EQ(Eval("tag.transform.position.y"), "640.0");
+    EXPECT_EQ(Eval("tag:GetComponent(Tamsel.UIMountSceneGo).cam.gameObject.name"), "Camera");
 }
 
 }  // namespace

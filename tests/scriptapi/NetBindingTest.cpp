@@ -100,7 +100,7 @@ TEST_F(NetBindingTest, FacadeCallsReachTheHost) {
         {"Tamsel.NetDataUtil.OpenFriendUserCenter(10002)", "nil"},
         {"Tamsel.NetDataUtil.ReportEventTracking('tap', {where = 'hall', count = 3})", "nil"},
         {"Tamsel.NetDataUtil.ReportEventTracking('tap', {[1] = 'x'})", "error: keys must be strings"},
-        {"Tamsel.NetDataUtil.ShowToast('hi', Tamsel.Gravity and Tamsel.Gravity.Top or 2)", "nil"},
+        {"Tamsel.NetDataUtil.ShowToast('hi', Tamsel.TamselCallInfo.Gravity.Top)", "nil"},
     });
     const auto pages = HostCalls("openCommonPage");
     ASSERT_EQ(pages.size(), 1u);

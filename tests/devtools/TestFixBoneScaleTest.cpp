@@ -1,6 +1,7 @@
 // The bone-scale compensation test: the stand-in made and followed in the frame isWorking
 // turns on, the child back under its bone (without a follow step) in the frame it turns off,
-// a bone without children, and the unused axis-length compensation as a table.
+// a bone without children, a bone listed twice, and the unused axis-length compensation as
+// a table.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -98,6 +99,21 @@ TEST_F(TestFixBoneScaleTest, StandInFollowsTheBoneWhileWorking) {
     EXPECT_EQ(armClone.localPosition(), cloneLocal);  // not followed in the frame it turned off
     ExpectNear(hand->transform().position(), handWorld, "world pose kept");
     EXPECT_TRUE(fix->boneCloneDic.empty());
+}
+
+TEST_F(TestFixBoneScaleTest, ABoneListedTwiceGetsOneStandIn) {
+    fix->boneTrs.push_back({arm->transform().shared(), {}});
+    fix->isWorking = true;
+    Frame();
+    EXPECT_EQ(fix->boneCloneDic.size(), 2u);
+    int clones = 0;
+    for (const auto& child : root->transform().children()) clones += child->name() == "Arm_Clone";
+    EXPECT_EQ(clones, 1);
+    ExpectNear(hand->transform().position(), arm->transform().TransformPoint(hand->transform().localPosition()),
+               "followed once");
+    fix->isWorking = false;
+    Frame();
+    EXPECT_EQ(hand->transform().parent(), arm);
 }
 
 TEST_F(TestFixBoneScaleTest, AxisLengthCompensation) {

@@ -7,7 +7,8 @@
 
 namespace Tamsel {
 
-std::string BoolText(bool value);
+// Inline: the shell's and the bridge's text forms define it alike, and programs link both.
+inline std::string BoolText(bool value) { return value ? "True" : "False"; }
 std::string FloatText(float value);
 
 }  // namespace Tamsel

@@ -7,8 +7,7 @@
 
 namespace Tamsel {
 
-// Inline: the shell's and the bridge's text forms define it alike, and programs link both.
-inline std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value);
 std::string FloatText(float value);
 
 }  // namespace Tamsel

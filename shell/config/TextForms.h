@@ -20,8 +20,7 @@ std::string NumberText(float value);
 std::string NumberText(double value);
 
 // "True" or "False".
-// Inline: the shell's and the bridge's text forms define it alike, and programs link both.
-inline std::string BoolText(bool value) { return value ? "True" : "False"; }
+std::string BoolText(bool value);
 
 // folder and name with one "/" between them unless the folder ends with one; the name
 // alone when the folder is empty.

@@ -28,7 +28,7 @@ struct PartBone {
 };
 
 class RigFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
             console.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
@@ -104,8 +104,8 @@ protected:
         std::vector<PartBone> path;
         for (auto* t = rig.GetBoneT(bone).get(); t && t->name() != "Root"; t = t->parentTransform()) {
             auto* parent = t->parentTransform();
-            path.insert(path.begin(), {t->name(), parent && parent->name() != "Root" ? parent->name() : "",
-                                       t->localPosition()});
+            path.insert(path.begin(),
+                        {t->name(), parent && parent->name() != "Root" ? parent->name() : "", t->localPosition()});
         }
         return path;
     }
@@ -123,13 +123,15 @@ protected:
     }
 
     int HostErrors() const {
-        return static_cast<int>(std::count_if(host.begin(), host.end(), [](const auto& l) { return l.rfind("5 ", 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(host.begin(), host.end(), [](const auto& l) { return l.rfind("5 ", 0) == 0; }));
     }
     bool HostSaid(const std::string& text) const {
         return std::any_of(host.begin(), host.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
     bool ConsoleSaid(const std::string& text) const {
-        return std::any_of(console.begin(), console.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(console.begin(), console.end(),
+                           [&](const auto& l) { return l.find(text) != std::string::npos; });
     }
 
     Engine::Engine engine;

@@ -4,11 +4,12 @@
 #include <functional>
 #include <limits>
 
-#include "avatar/rig/BoneDefine.h"
 #include "avatar/rig/BodyShapeJson.h"
+#include "avatar/rig/BoneDefine.h"
 #include "platform/engine/Pose.h"
 #include "platform/engine/Rotation.h"
 #include "platform/model/DemoModels.h"
+#include "platform/model/ModelAsset.h"
 #include "tests/rig/RigFixture.h"
 
 namespace Tamsel::Testing {
@@ -105,7 +106,9 @@ TEST_F(SkeletonTest, CreateLogsCaptureBonesAndFaceMotionsTheContentLacks) {
     EXPECT_EQ(HostErrors(), 2);
     EXPECT_EQ(rig->faceBSIdxs[24], -1);
     EXPECT_EQ(rig->eyeCloseIdx, -1);
-    EXPECT_FALSE(rig->boneNodes[37].transform);  // Thumb02_R
+    ASSERT_EQ(rig->boneNodes[28].name, "Thumb02_R");
+    EXPECT_EQ(rig->boneNodes[28].idx, 37);
+    EXPECT_FALSE(rig->boneNodes[28].transform);
 }
 
 TEST_F(SkeletonTest, RefusedBuildsLeaveNoRig) {
@@ -121,7 +124,9 @@ TEST_F(SkeletonTest, RefusedBuildsLeaveNoRig) {
          },
          "Naked has no skinned mesh renderer"},
         {"no face Root",
-         [](RoleBoneData& rig, const auto&) { rig.Create(Engine::GameObject::Create("NoFace"), RigDemo::Instantiate("Body.glb")); },
+         [](RoleBoneData& rig, const auto&) {
+             rig.Create(Engine::GameObject::Create("NoFace"), RigDemo::Instantiate("Body.glb"));
+         },
          "NoFace has no child \"Root\""},
         {"a body without a mesh",
          [](RoleBoneData& rig, const auto& root) {
@@ -358,7 +363,8 @@ TEST_F(SkeletonTest, ShapingGrowsTheMeshAlongTheBonesOwnAxesOnly) {
     for (size_t v = 0; v < arm.size(); ++v) EXPECT_TRUE(Near(arm[v], armBefore[v] * s, 2e-5f)) << v;
     for (size_t v = 0; v < sleeve.size(); ++v) EXPECT_TRUE(Near(sleeve[v], sleeveBefore[v] * s, 2e-5f)) << v;
     // The forearm moves out with the stretched offset but keeps its own shape.
-    EXPECT_TRUE(Near(rig.GetBoneT("LowerArm_L")->localPosition(), rig.GetBone("UpperArm_L")->originChildLocPoses[0] * s));
+    EXPECT_TRUE(
+        Near(rig.GetBoneT("LowerArm_L")->localPosition(), rig.GetBone("UpperArm_L")->originChildLocPoses[0] * s));
     const auto forearm = InBoneSpace(*rig.bodySkinned, "LowerArm_L");
     for (size_t v = 0; v < forearm.size(); ++v) EXPECT_TRUE(Near(forearm[v], forearmBefore[v], 2e-5f)) << v;
     const auto otherArm = InBoneSpace(*rig.bodySkinned, "UpperArm_R");
@@ -453,7 +459,7 @@ TEST_F(SkeletonTest, ImportSkipsWhatCannotShapeAndAppliesTheRest) {
     auto avatar = Avatar();
     avatar.rig->SetScale(BoneScaleType::Head, 1.2f, 1.2f, 1.2f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const BodyShapeMap map{{99, {2, 2, 2}},   {-1, {2, 2, 2}},  {7, {1.1f, 1.2f}},          {8, {1, nan, 1}},
+    const BodyShapeMap map{{99, {2, 2, 2}},   {-1, {2, 2, 2}},   {7, {1.1f, 1.2f}},          {8, {1, nan, 1}},
                            {2, {1.3f, 1, 1}}, {0, {1, 1.1f, 1}}, {12, {1.1f, 1.1f, 1.1f, 9}}};
     avatar.rig->ImportScaleData(&map);
     avatar.rig->ImportScaleData(static_cast<const BodyShapeMap*>(nullptr));

@@ -23,7 +23,9 @@ RoleBoneData::~RoleBoneData() = default;
 void RoleBoneData::Create(const std::shared_ptr<Engine::GameObject>& faceObj,
                           const std::shared_ptr<Engine::GameObject>& bodyObj) {
     // Everything is checked before anything is built: a refused build leaves no rig.
-    auto refuse = [](const std::string& why) { UnityLogHelper::Error("RoleBoneData.Create: " + why + "; no rig is built"); };
+    auto refuse = [](const std::string& why) {
+        UnityLogHelper::Error("RoleBoneData.Create: " + why + "; no rig is built");
+    };
     if (skeleton) return refuse("the rig is built already");
     if (!Engine::IsAlive(faceObj) || !Engine::IsAlive(bodyObj)) return refuse("the face or body object is none");
     auto body = bodyObj->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
@@ -66,9 +68,7 @@ glm::vec3 RoleBoneData::GetScale(const std::string& boneName) const {
     return bone ? bone->scale : glm::vec3(0.0f);
 }
 
-Bone* RoleBoneData::GetBone(const std::string& boneName) const {
-    return skeleton ? skeleton->Find(boneName) : nullptr;
-}
+Bone* RoleBoneData::GetBone(const std::string& boneName) const { return skeleton ? skeleton->Find(boneName) : nullptr; }
 
 void RoleBoneData::OnDestroy() {
     for (const auto& [key, data] : dataDict) data->Destroy();

@@ -23,7 +23,8 @@ void RoleBoneData::Data::SetExtraList(const std::vector<std::shared_ptr<Engine::
 void RoleBoneData::Data::Init(const std::shared_ptr<Skeleton>& rigSkeleton) {
     skeleton = rigSkeleton;
     originVec.clear();
-    for (const auto& info : extraInfos) originVec.push_back(info.transform ? info.transform->localPosition() : glm::vec3(0));
+    for (const auto& info : extraInfos)
+        originVec.push_back(info.transform ? info.transform->localPosition() : glm::vec3(0));
     mesh = skinned->sharedMesh()->Copy();
     skinned->set_sharedMesh(mesh);
     bindposes = mesh->bindposes();
@@ -95,8 +96,8 @@ bool RoleBoneData::CheckPart(const Engine::GameObject& combineObj, const Engine:
     std::unordered_set<std::string> names;
     for (const auto& bone : renderer.bones()) {
         if (bone && !names.insert(bone->name()).second) {
-            UnityLogHelper::Error("RoleBoneData.CombineSkinned: the bone list of " + combineObj.name() +
-                                  " names \"" + bone->name() + "\" twice; it is not combined");
+            UnityLogHelper::Error("RoleBoneData.CombineSkinned: the bone list of " + combineObj.name() + " names \"" +
+                                  bone->name() + "\" twice; it is not combined");
             return false;
         }
     }
@@ -171,8 +172,7 @@ void RoleBoneData::RemoveSkinned(int key) {
 
 // --- props
 
-void RoleBoneData::MountSkinned(const std::shared_ptr<Engine::GameObject>& combineObj, int key,
-                                MountPoint mountPoint) {
+void RoleBoneData::MountSkinned(const std::shared_ptr<Engine::GameObject>& combineObj, int key, MountPoint mountPoint) {
     if (!skeleton || !Engine::IsAlive(combineObj)) return;
     const auto* held = mountDict.Find(key);
     if (held && *held == combineObj) {
@@ -184,8 +184,8 @@ void RoleBoneData::MountSkinned(const std::shared_ptr<Engine::GameObject>& combi
     Bone* bone = skeleton->Find(boneName);
     Engine::Transform* t = bone ? bone->liveTransform() : nullptr;
     if (!t) {
-        UnityLogHelper::Error("RoleBoneData.MountSkinned: the skeleton has no bone " + std::string(boneName) +
-                              " for " + combineObj->name() + "; nothing is mounted");
+        UnityLogHelper::Error("RoleBoneData.MountSkinned: the skeleton has no bone " + std::string(boneName) + " for " +
+                              combineObj->name() + "; nothing is mounted");
         return;
     }
     combineObj->transform().SetParent(t, false);

@@ -41,7 +41,8 @@ std::shared_ptr<Engine::GameObject> SkinnedUtil::CombineChickPet(const std::shar
     }
     renderer->set_bones(bones);
     if (auto rootBone = renderer->rootBone()) {
-        if (auto found = petBones.find(rootBone->name()); found != petBones.end()) renderer->set_rootBone(found->second);
+        if (auto found = petBones.find(rootBone->name()); found != petBones.end())
+            renderer->set_rootBone(found->second);
     }
     if (auto acceRoot = acceGo->transform().Find("Root")) Engine::Destroy(acceRoot);
     acceGo->SetParent(chickGo);

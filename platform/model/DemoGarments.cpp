@@ -55,8 +55,8 @@ glm::vec3 At(const std::vector<DemoBone>& bones, const std::string& name) {
 }
 
 std::string Top() {
-    const auto bones = SkeletonPart({"Root", "Hip", "Spine01", "Spine02", "Spine03", "Clavicle_L", "UpperArm_L",
-                                     "Clavicle_R", "UpperArm_R"});
+    const auto bones = SkeletonPart(
+        {"Root", "Hip", "Spine01", "Spine02", "Spine03", "Clavicle_L", "UpperArm_L", "Clavicle_R", "UpperArm_R"});
     auto bone = [&](const char* name) { return IndexOf(bones, name); };
     std::vector<DemoBox> boxes = {
         {{-0.155f, 1.04f, -0.095f}, {0.155f, 1.2f, 0.095f}, bone("Spine01")},
@@ -68,8 +68,10 @@ std::string Top() {
         const glm::vec3 arm = At(bones, "UpperArm" + s);
         const float out = arm.x > 0 ? 1.0f : -1.0f;
         const glm::vec3 shoulderLo(out * 0.1f, 1.39f, -0.065f), shoulderHi(out * 0.2f, 1.51f, 0.065f);
-        boxes.push_back({glm::min(shoulderLo, shoulderHi), glm::max(shoulderLo, shoulderHi), bone(("Clavicle" + s).c_str())});
-        const glm::vec3 sleeveLo(arm.x - out * 0.04f, arm.y - 0.06f, -0.06f), sleeveHi(arm.x + out * 0.16f, arm.y + 0.06f, 0.06f);
+        boxes.push_back(
+            {glm::min(shoulderLo, shoulderHi), glm::max(shoulderLo, shoulderHi), bone(("Clavicle" + s).c_str())});
+        const glm::vec3 sleeveLo(arm.x - out * 0.04f, arm.y - 0.06f, -0.06f),
+            sleeveHi(arm.x + out * 0.16f, arm.y + 0.06f, 0.06f);
         boxes.push_back({glm::min(sleeveLo, sleeveHi), glm::max(sleeveLo, sleeveHi), bone(("UpperArm" + s).c_str())});
     }
     return DemoSkinnedBoxes(bones, boxes, "TopMesh", "TopCloth", {0.22, 0.36, 0.78, 1.0});
@@ -109,7 +111,8 @@ std::string Tail() {
     std::vector<DemoBox> boxes;
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 from = At(bones, bones[static_cast<size_t>(i)].name);
-        const glm::vec3 to = i < 2 ? At(bones, bones[static_cast<size_t>(i + 1)].name) : from + glm::vec3(0, 0.03f, -0.08f);
+        const glm::vec3 to =
+            i < 2 ? At(bones, bones[static_cast<size_t>(i + 1)].name) : from + glm::vec3(0, 0.03f, -0.08f);
         const float half = 0.035f - 0.008f * static_cast<float>(i);
         boxes.push_back({glm::min(from, to) - glm::vec3(half), glm::max(from, to) + glm::vec3(half), i});
     }

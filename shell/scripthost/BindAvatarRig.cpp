@@ -17,7 +17,8 @@ using Script::ClassBuilder;
 using GameObjectPtr = std::shared_ptr<Engine::GameObject>;
 
 BoneScaleType Region(int type) {
-    if (type < 0 || type >= kBoneScaleTypeCount) throw std::invalid_argument("no BoneScaleType " + std::to_string(type));
+    if (type < 0 || type >= kBoneScaleTypeCount)
+        throw std::invalid_argument("no BoneScaleType " + std::to_string(type));
     return static_cast<BoneScaleType>(type);
 }
 
@@ -87,8 +88,19 @@ void RegisterAvatarRig(lua_State* L) {
         });
 
     NumberTable(L, "Tamsel.BoneScaleType",
-                {{"Head", 0}, {"Neck", 1}, {"Chest", 2}, {"Breast", 3}, {"Body", 4}, {"Hip", 5}, {"Shoulder", 6},
-                 {"UpperArm", 7}, {"LowerArm", 8}, {"Hand", 9}, {"UpperLeg", 10}, {"LowerLeg", 11}, {"Foot", 12},
+                {{"Head", 0},
+                 {"Neck", 1},
+                 {"Chest", 2},
+                 {"Breast", 3},
+                 {"Body", 4},
+                 {"Hip", 5},
+                 {"Shoulder", 6},
+                 {"UpperArm", 7},
+                 {"LowerArm", 8},
+                 {"Hand", 9},
+                 {"UpperLeg", 10},
+                 {"LowerLeg", 11},
+                 {"Foot", 12},
                  {"Toe", 13}});
     NumberTable(L, "Tamsel.MountPoint", {{"Head", 0}, {"Back", 1}, {"Tail", 2}});
 }

@@ -8,7 +8,6 @@
 #include "avatar/rig/SkinnedUtil.h"
 #include "platform/script/ValueTypes.h"
 #include "shell/scripthost/BindingHelpers.h"
-#include "shell/scripthost/ScriptRegistrations.h"
 
 namespace Tamsel::Bindings {
 namespace {
@@ -37,15 +36,9 @@ void NumberTable(lua_State* L, const char* path, std::initializer_list<std::pair
     lua_pop(L, 1);
 }
 
-const bool kRegistered = [] {
-    ScriptRegistrations::AddExtension("avatar rig", [](lua_State* L, ScriptHolds&) { RegisterAvatarRig(L); });
-    return true;
-}();
-
 }  // namespace
 
 void RegisterAvatarRig(lua_State* L) {
-    (void)kRegistered;
     ClassBuilder<Engine::Transform>(L, "Engine.Transform")
         .Getter("name", [](Engine::Transform& t) { return t.name(); })
         .Getter("position", [](Engine::Transform& t) { return t.position(); })

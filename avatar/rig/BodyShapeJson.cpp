@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -53,8 +54,21 @@ std::string BodyShapeToJson(const BodyShapeMap& map) {
 
 Engine::Result<BodyShapeMap> BodyShapeFromJson(std::string_view text) {
     using Out = Engine::Result<BodyShapeMap>;
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    // The parser keeps one value of a key given twice: the keys are counted as they are read.
+    std::unordered_set<std::string> keys;
+    std::string twice;
+    const auto json = nlohmann::ordered_json::parse(
+        text,
+        [&](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json& parsed) {
+            if (depth == 1 && event == nlohmann::ordered_json::parse_event_t::key && twice.empty()) {
+                auto name = parsed.get<std::string>();
+                if (!keys.insert(name).second) twice = std::move(name);
+            }
+            return true;
+        },
+        false);
     if (json.is_discarded()) return Out::Fail("the body shape is no JSON text");
+    if (!twice.empty()) return Out::Fail("the key \"" + twice + "\" is given twice");
     if (!json.is_object()) return Out::Fail("the body shape is no JSON object");
     BodyShapeMap map;
     for (const auto& [name, value] : json.items()) {

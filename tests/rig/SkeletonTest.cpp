@@ -492,7 +492,8 @@ TEST_F(SkeletonTest, TheExchangeMapsJsonForm) {
                {"{\"99999999999\":[1]}", "no region number"},
                {"{\"4\":1}", "region 4 needs a list of numbers"},
                {"{\"4\":[1,\"2\",3]}", "region 4 needs a list of numbers"},
-               {"{\"4\":[1,1,1],\"04\":[1,1,1]}", "region 4 is given twice"}};
+               {"{\"4\":[1,1,1],\"04\":[1,1,1]}", "region 4 is given twice"},
+               {"{\"4\":[1,1,1],\"4\":[2,2,2]}", "the key \"4\" is given twice"}};
     for (const auto& b : bad) {
         auto result = BodyShapeFromJson(b.text);
         EXPECT_FALSE(result) << b.text;

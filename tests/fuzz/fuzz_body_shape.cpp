@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (finite) {
         const auto again = Tamsel::BodyShapeFromJson(Tamsel::BodyShapeToJson(read.value));
-        if (!again || again.value.Keys() != read.value.Keys()) tamsel::fuzz::Broken("body_shape", "the keys do not round-trip");
+        if (!again || again.value.Keys() != read.value.Keys())
+            tamsel::fuzz::Broken("body_shape", "the keys do not round-trip");
         for (const auto& [key, values] : read.value) {
             if (*again.value.Find(key) != values) tamsel::fuzz::Broken("body_shape", "the values do not round-trip");
         }

@@ -7,7 +7,8 @@ execute_process(COMMAND ${TOOL} rig shape ${WORK}/shape.json RESULT_VARIABLE rc 
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "rig shape: exit ${rc}: ${err}")
 endif()
-foreach(text "\"bound\": 55" "\"bone\": \"Skirt_B\"" "\"bone\": \"Hip\"" "\"10\": [\n      1.3," "\"0\": [\n      1.2,")
+foreach(text "\"bound\":55" "{\"bone\":\"Skirt_B\",\"parent\":\"Hip\"}" "{\"key\":10,\"object\":\"Hat\",\"bone\":\"Head\"}"
+             "\"10\":[1.3,1.3,1.3]" "\"0\":[1.2,1.2,1.2]" "\"7\":[1.0,1.0,1.0]")
   string(FIND "${out}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "rig shape: output lacks '${text}':\n${out}")

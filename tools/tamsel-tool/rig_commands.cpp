@@ -40,7 +40,7 @@ int Shape(const std::string& path) {
     nlohmann::ordered_json out;
     out["summary"] = Tamsel::RigDemo::Summary(*avatar.rig);
     out["shape"] = nlohmann::ordered_json::parse(Tamsel::BodyShapeToJson(avatar.rig->ExportScaleData()));
-    std::cout << out.dump(2) << "\n";
+    std::cout << out.dump() << "\n";
     Tamsel::Engine::Console::Reset();
     return 0;
 }

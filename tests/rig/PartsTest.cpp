@@ -415,3 +415,33 @@ TEST_F(PartsTest, TheRegistryKeepsAListOfRigs) {
 
 }  // namespace
 }  // namespace Tamsel::Testing
+
+namespace Tamsel::Testing {
+namespace {
+
+// A body bone the face lacks stays unbound: every step that would use it passes it by.
+TEST_F(PartsTest, ABoneWithoutATransformIsPassedBy) {
+    auto root = Engine::GameObject::Create("Avatar");
+    auto rig = root->AddComponent<RoleBoneData>();
+    auto face = RigDemo::Instantiate("Face.glb", root);
+    for (const char* name : {"LowerArm_L", "Foot_R"}) FindBelow(*face, name)->set_name(std::string(name) + "_gone");
+    rig->Create(face, RigDemo::Instantiate("Body.glb"));
+    ASSERT_TRUE(rig->skeleton);
+    ASSERT_TRUE(rig->GetBone("LowerArm_L"));
+    EXPECT_FALSE(rig->GetBoneT("LowerArm_L"));
+    EXPECT_EQ(rig->GetBonePosition("LowerArm_L"), vec3(0));
+    rig->SetScale(BoneScaleType::UpperArm, 1.2f, 1.2f, 1.2f);
+    rig->SetScale(BoneScaleType::LowerArm, 1.2f, 1.2f, 1.2f);
+    rig->SetScale(BoneScaleType::UpperLeg, 1.2f, 1.2f, 1.2f);
+    rig->SetFootRot(15);
+    rig->CombineSkinned(RigDemo::Instantiate("Top.glb"), 1);
+    Frame();
+    Frame();
+    std::vector<vec3> world, normals;
+    rig->bodySkinned->SkinnedWorld(world, normals);
+    EXPECT_FALSE(world.empty());
+    EXPECT_EQ(rig->GetScale("LowerArm_L"), vec3(1.2f));
+}
+
+}  // namespace
+}  // namespace Tamsel::Testing

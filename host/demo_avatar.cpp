@@ -1,8 +1,8 @@
 // Demo of the avatar rig: the demo avatar dressed (body, face, top, skirt, a hat on the head,
 // a tail on the hip) twice, once as modelled and once shaped from an exchange map (longer legs,
 // a larger head, a wider chest, or the shape given with --shape), each seen from the front and
-// from the side. Prints the shaped rig's skeleton summary and exported map as JSON; after the
-// frame loop the four figures are drawn side by side into the avatar PNG.
+// from the side. After the frame loop it prints the shaped rig's skeleton summary and exported
+// map as JSON and draws the four figures side by side into the avatar PNG.
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -41,51 +41,58 @@ RigDemo::DemoAvatar Place(const std::string& name, float across, float yaw, cons
     return avatar;
 }
 
-const Tamsel::Host::DemoStep kAvatar{
-    "avatar rig", 77, [](Tamsel::Host::DemoContext& ctx) {
-        std::ostream& out = ctx.out;
-        const std::string text = ctx.avatarShape.empty() ? kDemoShape : ctx.avatarShape;
-        auto shape = Tamsel::BodyShapeFromJson(text);
-        if (!shape) {
-            out << "avatar rig: the shape is refused: " << shape.error << "; the avatar is drawn unshaped\n";
-            shape.value = {};
-        }
-        // Unshaped and shaped, from the front; then the same from the side.
-        Place("AvatarFront", 0.0f, 0, nullptr);
-        auto shaped = Place("AvatarShapedFront", 1.65f, 0, &shape.value);
-        Place("AvatarSide", 3.1f, -90, nullptr);
-        Place("AvatarShapedSide", 3.85f, -90, &shape.value);
-        out << "avatar rig: summary " << RigDemo::Summary(*shaped.rig).dump() << "\n";
-        out << "avatar rig: shape " << Tamsel::BodyShapeToJson(shaped.rig->ExportScaleData()) << "\n";
+void DrawAvatars(std::ostream& out, const std::string& shapeText, const std::string& path) {
+    auto shape = Tamsel::BodyShapeFromJson(shapeText);
+    if (!shape) {
+        out << "avatar rig: the shape is refused: " << shape.error << "; the avatar is drawn unshaped\n";
+        shape.value = {};
+    }
+    // Unshaped and shaped, from the front; then the same from the side.
+    const std::vector<RigDemo::DemoAvatar> avatars = {
+        Place("AvatarFront", 0.0f, 0, nullptr), Place("AvatarShapedFront", 1.65f, 0, &shape.value),
+        Place("AvatarSide", 3.1f, -90, nullptr), Place("AvatarShapedSide", 3.85f, -90, &shape.value)};
+    // One frame step of their own (no animation moves them) puts the shaped offsets in place.
+    for (const auto& avatar : avatars) avatar.rig->LateUpdate();
+    const auto& shaped = *avatars[1].rig;
+    out << "avatar rig: summary " << RigDemo::Summary(shaped).dump() << "\n";
+    out << "avatar rig: shape " << Tamsel::BodyShapeToJson(shaped.ExportScaleData()) << "\n";
 
-        auto cameraObject = Engine::GameObject::Create("Avatar Camera");
-        cameraObject->transform().SetPositionAndRotation({kRowX - 1.7f, 1.2f, 6.0f}, Engine::Euler(0, 180, 0));
-        auto camera = cameraObject->AddComponent<Render::Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 1.45f;
-        camera->clearFlags = Render::CameraClearFlags::SolidColor;
-        camera->backgroundColor = {0.86f, 0.84f, 0.78f, 1.0f};
-        camera->targetTexture = std::make_shared<Render::RenderTexture>(1280, 720);
-        camera->set_enabled(false);  // drawn once, after the frame loop
+    if (!Render::RenderDevice::Instance().Ready()) {
+        out << "avatar rig: no render device; no picture written\n";
+        return;
+    }
+    auto cameraObject = Engine::GameObject::Create("Avatar Camera");
+    cameraObject->transform().SetPositionAndRotation({kRowX - 1.7f, 1.2f, 6.0f}, Engine::Euler(0, 180, 0));
+    auto camera = cameraObject->AddComponent<Render::Camera>();
+    camera->set_enabled(false);  // drawn here, once
+    camera->orthographic = true;
+    camera->orthographicSize = 1.45f;
+    camera->clearFlags = Render::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0.86f, 0.84f, 0.78f, 1.0f};
+    camera->targetTexture = std::make_shared<Render::RenderTexture>(1280, 720);
+    const int calls = camera->Render();
+    const auto pixels = camera->targetTexture->ReadPixels();
+    std::string png, error;
+    if (pixels.empty() || !Tamsel::Image::EncodePng(pixels, png, error)) {
+        out << "avatar rig: the picture could not be read: " << error << "\n";
+        return;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file << png;
+    out << "avatar rig: " << pixels.width << " x " << pixels.height << ", " << calls << " draw calls; "
+        << (file ? "wrote " + path : "cannot write " + path) << "\n";
+}
 
-        const std::string path = ctx.avatarPng;
-        ctx.atEnd.push_back([&out, camera, path] {
-            if (!Render::RenderDevice::Instance().Ready()) {
-                out << "avatar rig: no render device; no picture written\n";
-                return;
-            }
-            const int calls = camera->Render();
-            const auto pixels = camera->targetTexture->ReadPixels();
-            std::string png, error;
-            if (pixels.empty() || !Tamsel::Image::EncodePng(pixels, png, error)) {
-                out << "avatar rig: the picture could not be read: " << error << "\n";
-                return;
-            }
-            std::ofstream file(path, std::ios::binary);
-            file << png;
-            out << "avatar rig: " << pixels.width << " x " << pixels.height << ", " << calls << " draw calls; "
-                << (file ? "wrote " + path : "cannot write " + path) << "\n";
-        });
-    }};
+// The avatars are made after the frame loop, so that the rest of the demo runs and draws as it
+// would without them.
+void SetUp(Tamsel::Host::DemoContext& ctx) {
+    std::ostream& out = ctx.out;
+    const std::string shape = ctx.avatarShape.empty() ? kDemoShape : ctx.avatarShape;
+    const std::string path = ctx.avatarPng;
+    out << "avatar rig: drawn after the frame loop\n";
+    ctx.atEnd.push_back([&out, shape, path] { DrawAvatars(out, shape, path); });
+}
+
+const Tamsel::Host::DemoStep kAvatar{"avatar rig", 77, SetUp};
 
 }  // namespace

@@ -90,7 +90,9 @@ public:
         friend class RoleBoneData;
         // SetBindMat without writing the array back; the caller writes it once.
         bool PlaceBindMat(const std::string& boneName, const glm::mat4& mat);
+        // Writes the array back when a pose was placed since the last write.
         void WriteBindposes();
+        bool placed_ = false;
     };
 
     static const std::array<const char*, 15> leftHand;
@@ -173,7 +175,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Shapes one bone and gives every part its new bind pose; no cascade.
+    // Shapes one bone and places its new bind pose in every part, which the caller writes
+    // back to the parts' meshes; no cascade.
     void ShapeBone(const std::string& boneName, float x, float y, float z);
     void ShapeHead(float x, float y, float z);
     void ImportRegion(int key, const std::vector<float>& values);

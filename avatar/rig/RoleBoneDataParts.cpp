@@ -46,11 +46,13 @@ bool RoleBoneData::Data::PlaceBindMat(const std::string& boneName, const glm::ma
     // space of the part's renderer.
     bindposes[static_cast<size_t>(it->second)] =
         mat * obj->transform().worldToLocalMatrix() * rendererObject->transform().localToWorldMatrix();
+    placed_ = true;
     return true;
 }
 
 void RoleBoneData::Data::WriteBindposes() {
-    if (mesh) mesh->set_bindposes(bindposes);
+    if (mesh && placed_) mesh->set_bindposes(bindposes);
+    placed_ = false;
 }
 
 void RoleBoneData::Data::SetBindMat(const std::string& boneName, const glm::mat4& mat) {

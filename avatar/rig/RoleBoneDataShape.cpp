@@ -57,12 +57,14 @@ void RoleBoneData::SetScale(const std::string& boneName, float x, float y, float
     } else if (boneName == "Spine01") {
         ShapeBone("Spine02", x, y, z);
     }
+    // Each part's mesh takes its bind poses once for the bone and its cascade.
+    for (const auto& [key, data] : dataDict) data->WriteBindposes();
 }
 
 void RoleBoneData::ShapeBone(const std::string& boneName, float x, float y, float z) {
     const glm::mat4 pose = skeleton->SetBoneScale(boneName, x, y, z);
     if (!skeleton->Find(boneName)) return;
-    for (const auto& [key, data] : dataDict) data->SetBindMat(boneName, pose);
+    for (const auto& [key, data] : dataDict) data->PlaceBindMat(boneName, pose);
 }
 
 // The head scales as a transform, with everything under it: per axis a value approximately 1

@@ -68,8 +68,8 @@ bool Physics::Raycast(const Engine::Ray& ray, RaycastHit& hit, float maxDistance
 int Physics::BoxCastNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, const glm::vec3& direction,
                              std::span<RaycastHit> results, const glm::quat& orientation, float maxDistance,
                              int layerMask) {
-    if (results.empty() || !Finite(center) || !Finite(halfExtents) || !Finite(direction) ||
-        std::isnan(maxDistance) || maxDistance < 0) {
+    if (results.empty() || !Finite(center) || !Finite(halfExtents) || !Finite(direction) || std::isnan(maxDistance) ||
+        maxDistance < 0) {
         return 0;
     }
     const glm::vec3 unit = Engine::Ray::Normalised(direction);

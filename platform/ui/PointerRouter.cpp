@@ -105,15 +105,9 @@ PointerData& PointerRouter::DataFor(int pointerId) {
 void PointerRouter::Apply(const Action& action) {
     if (action.pointerId != kMousePointerId) {
         switch (action.kind) {
-            case ActionKind::Down:
-                touches_.Down(action.pointerId, action.position);
-                break;
-            case ActionKind::Move:
-                touches_.Move(action.pointerId, action.position);
-                break;
-            case ActionKind::Up:
-                touches_.Up(action.pointerId, action.position);
-                break;
+            case ActionKind::Down: touches_.Down(action.pointerId, action.position); break;
+            case ActionKind::Move: touches_.Move(action.pointerId, action.position); break;
+            case ActionKind::Up: touches_.Up(action.pointerId, action.position); break;
         }
     }
     PointerData& data = DataFor(action.pointerId);

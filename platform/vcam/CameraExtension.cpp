@@ -9,9 +9,7 @@ CameraExtension::~CameraExtension() {
     if (auto vcam = attached_.lock()) vcam->RemoveExtension(this);
 }
 
-std::shared_ptr<VirtualCameraBase> CameraExtension::VirtualCamera() const {
-    return GetComponent<VirtualCameraBase>();
-}
+std::shared_ptr<VirtualCameraBase> CameraExtension::VirtualCamera() const { return GetComponent<VirtualCameraBase>(); }
 
 void CameraExtension::OnEnable() {
     auto vcam = VirtualCamera();

@@ -1,8 +1,8 @@
 #include "platform/vcam/VirtualCamera.h"
 
 #include "platform/catalog/ComponentRegistry.h"
-#include "platform/vcam/VcamFields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/vcam/VcamFields.h"
 
 namespace Tamsel::Vcam {
 

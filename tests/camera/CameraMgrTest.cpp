@@ -46,6 +46,8 @@ protected:
         head->transform().SetParent(model, false);
     }
     ~CameraMgrTest() override {
+        // The blend asset's failed load ends on a later frame.
+        engine.Step(0.0f);
         Engine::Console::Reset();
         Common::EventCenter::ResetForTesting();
     }

@@ -1,5 +1,5 @@
-// The click and long-press trigger of 3-D objects (an object with a ScreenCollider, seen by a
-// camera with a ColliderPicker). A press counts as a short click for up to 2 s, and drags
+// The click and long-press trigger of 3-D objects (an object with a collider, seen by a
+// camera with a physics raycaster). A press counts as a short click for up to 2 s, and drags
 // are passed on with the pointer data.
 #pragma once
 

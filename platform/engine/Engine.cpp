@@ -103,6 +103,7 @@ void Engine::AdvanceTime(float deltaSeconds, float realDeltaSeconds) {
     time_.frameCount += 1;
     time_.unscaledDeltaTime = std::min(deltaSeconds, time_.maximumDeltaTime);
     time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.smoothDeltaTime += (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
     time_.unscaledTime += time_.unscaledDeltaTime;
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += realDeltaSeconds;

@@ -9,6 +9,7 @@ struct TimeState {
     double realtimeSinceStartup = 0; // real clock since start
     float deltaTime = 0;             // game time of the current frame
     float unscaledDeltaTime = 0;
+    float smoothDeltaTime = 0;  // deltaTime smoothed: s += (deltaTime - s) * 0.2 each frame
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall counts as at most this much game time
     float timeScale = 1;
@@ -25,6 +26,7 @@ public:
     static float realtimeSinceStartup();
     static float deltaTime();
     static float unscaledDeltaTime();
+    static float smoothDeltaTime();
     static float fixedDeltaTime();
     static float timeScale();
     static void set_timeScale(float scale);

@@ -1,9 +1,11 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/catalog/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Pose.h"
@@ -17,6 +19,30 @@ std::vector<std::weak_ptr<Camera>>& Enabled() {
     static std::vector<std::weak_ptr<Camera>> cameras;
     return cameras;
 }
+
+// A homogeneous point brought back to three dimensions (a point at infinity stays finite).
+glm::vec3 Dehomogenise(const glm::vec4& p) {
+    const float w = std::fabs(p.w) < 1e-20f ? (p.w < 0 ? -1e-20f : 1e-20f) : p.w;
+    return glm::vec3(p) / w;
+}
+}  // namespace
+
+void ReadFields(Catalog::FieldReader& r, Camera& c) {
+    r.Read("fieldOfView", c.fieldOfView);
+    r.Read("nearClipPlane", c.nearClipPlane);
+    r.Read("farClipPlane", c.farClipPlane);
+    r.Read("orthographic", c.orthographic);
+    r.Read("orthographicSize", c.orthographicSize);
+    r.Read("clearFlags", c.clearFlags);
+    r.Read("backgroundColor", c.backgroundColor);
+    r.Read("cullingMask", c.cullingMask);
+    r.Read("depth", c.depth);
+    r.Read("allowHDR", c.allowHDR);
+    r.Read("renderPostProcessing", c.renderPostProcessing);
+}
+
+namespace {
+const Catalog::RegisterComponent<Camera> kCamera{"Camera"};
 }  // namespace
 
 Camera::~Camera() = default;
@@ -33,18 +59,32 @@ void Camera::OnDisable() {
     });
 }
 
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+
 float Camera::aspect() const {
-    const int w = targetTexture ? targetTexture->width() : Screen::width();
-    const int h = targetTexture ? targetTexture->height() : Screen::height();
+    if (aspect_) return *aspect_;
+    const int w = pixelWidth(), h = pixelHeight();
     return h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
 }
 
+void Camera::set_aspect(float aspect) {
+    // A width over height must be a positive finite number; anything else keeps the old one.
+    if (std::isfinite(aspect) && aspect > 0) aspect_ = aspect;
+}
+
+void Camera::ResetAspect() { aspect_.reset(); }
+
 glm::mat4 Camera::worldToCameraMatrix() const {
     auto go = gameObject();
-    if (!go) return glm::mat4(1.0f);
-    const auto& t = go->transform();
-    const glm::mat4 cameraToWorld = Engine::TRS(t.position(), t.rotation(), glm::vec3(1.0f));
-    return Engine::ScaleMatrix({1, 1, -1}) * glm::inverse(cameraToWorld);
+    if (!go) return Engine::ScaleMatrix({1, 1, -1});
+    return Engine::ScaleMatrix({1, 1, -1}) * go->transform().worldToLocalMatrix();
+}
+
+glm::mat4 Camera::cameraToWorldMatrix() const {
+    auto go = gameObject();
+    if (!go) return Engine::ScaleMatrix({1, 1, -1});
+    return go->transform().localToWorldMatrix() * Engine::ScaleMatrix({1, 1, -1});
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -53,6 +93,35 @@ glm::mat4 Camera::projectionMatrix() const {
         return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
     return glm::perspective(fieldOfView * Engine::Mathf::Deg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+Engine::Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
+    const float w = static_cast<float>(std::max(pixelWidth(), 1)), h = static_cast<float>(std::max(pixelHeight(), 1));
+    const glm::vec2 ndc(screenPoint.x / w * 2.0f - 1.0f, screenPoint.y / h * 2.0f - 1.0f);
+    const glm::mat4 clipToWorld = glm::inverse(projectionMatrix() * worldToCameraMatrix());
+    const glm::vec3 nearPoint = Dehomogenise(clipToWorld * glm::vec4(ndc, -1.0f, 1.0f));
+    const glm::vec3 farPoint = Dehomogenise(clipToWorld * glm::vec4(ndc, 1.0f, 1.0f));
+    return Engine::Ray(nearPoint, farPoint - nearPoint);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
+    const glm::vec4 view = worldToCameraMatrix() * glm::vec4(worldPoint, 1.0f);
+    const glm::vec3 ndc = Dehomogenise(projectionMatrix() * view);
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(pixelWidth()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(pixelHeight()), -view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
+    const float w = static_cast<float>(std::max(pixelWidth(), 1)), h = static_cast<float>(std::max(pixelHeight(), 1));
+    const glm::vec2 ndc(screenPoint.x / w * 2.0f - 1.0f, screenPoint.y / h * 2.0f - 1.0f);
+    const glm::mat4 clipToView = glm::inverse(projectionMatrix());
+    const glm::vec3 nearPoint = Dehomogenise(clipToView * glm::vec4(ndc, -1.0f, 1.0f));
+    const glm::vec3 farPoint = Dehomogenise(clipToView * glm::vec4(ndc, 1.0f, 1.0f));
+    // The point on the pixel's line whose view depth is -z.
+    const float span = farPoint.z - nearPoint.z;
+    const float t = std::fabs(span) < 1e-20f ? 0.0f : (-screenPoint.z - nearPoint.z) / span;
+    const glm::vec3 view = nearPoint + (farPoint - nearPoint) * t;
+    return glm::vec3(cameraToWorldMatrix() * glm::vec4(view, 1.0f));
 }
 
 int Camera::Render() {

@@ -2,17 +2,25 @@
 // Every enabled camera draws once a frame in the engine's render step (after LateUpdate and
 // the camera blend), in order of `depth`; Render() draws one at once.
 //
-// The view looks down -z in the camera's own space: the world-to-camera matrix turns the
-// camera's forward (+z in the left-handed world) into -z, as GL's projections expect.
+// The view looks down -z in the camera's own space: the world-to-camera matrix is the
+// object's world-to-local matrix with z negated, so the camera's forward (+z in the
+// left-handed world) becomes -z, as GL's projections (clip z from -1 to 1) expect.
+//
+// Screen points are in pixels of what the camera draws into, from its bottom-left corner; a
+// screen point's z is the distance in front of the camera along its forward axis.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ray.h"
 #include "platform/render/RenderTexture.h"
 
 namespace Tamsel::Render {
@@ -30,15 +38,32 @@ public:
     float orthographicSize = 5.0f;  // half the view's height
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};  // authored (sRGB); the sky's colour too
-    int cullingMask = -1;                                 // every layer
+    int cullingMask = -1;                                 // layers it draws: bit n for layer n; -1 every layer
     float depth = 0.0f;
-    bool allowHDR = true;
+    bool allowHDR = true;               // the camera may draw into a high-range target
+    bool renderPostProcessing = false;  // the render pipeline's per-camera post-processing flag
     std::shared_ptr<RenderTexture> targetTexture;
 
-    // Width over height of what it draws into.
+    // Width over height: the one set, else that of what it draws into.
     float aspect() const;
+    void set_aspect(float aspect);
+    // Back to the aspect of what it draws into.
+    void ResetAspect();
+    // The size in pixels of what it draws into.
+    int pixelWidth() const;
+    int pixelHeight() const;
+
     glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 cameraToWorldMatrix() const;
     glm::mat4 projectionMatrix() const;
+
+    // The ray from the camera through a screen point (pixels from the bottom-left), starting
+    // on the near plane.
+    Engine::Ray ScreenPointToRay(const glm::vec2& screenPoint) const;
+    // A world point's screen pixel (x, y) and its distance in front of the camera (z).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& worldPoint) const;
+    // The world point at screen pixel (x, y), z in front of the camera.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
     // Draws now; the number of draw calls it made (0 without a device or a target).
     int Render();
     int lastDrawCalls() const { return lastDrawCalls_; }
@@ -54,6 +79,7 @@ protected:
 
 private:
     int lastDrawCalls_ = 0;
+    std::optional<float> aspect_;
 };
 
 }  // namespace Tamsel::Render

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Canvas.h"
-#include "platform/ui/ColliderPicker.h"
-#include "platform/ui/ScreenCollider.h"
+#include "platform/ui/PointerRaycaster.h"
 #include "platform/ui/Visual.h"
 
 namespace Tamsel::UI {
@@ -53,33 +52,15 @@ void AddGraphicHits(const Tamsel::Engine::Engine& engine, glm::vec2 point, std::
         out.insert(out.end(), it->hits.rbegin(), it->hits.rend());
 }
 
-void AddPhysicsHits(const Tamsel::Engine::Engine& engine, glm::vec2 point, std::vector<PointerHit>& out) {
-    bool picking = false;
-    engine.ForEachObject([&](GameObject& object) {
-        for (const auto& picker : object.GetComponents<ColliderPicker>()) picking |= picker->isActiveAndEnabled();
-        return !picking;
-    });
-    if (!picking) return;
-    std::vector<PointerHit> hits;
-    engine.ForEachObject([&](GameObject& object) {
-        for (const auto& collider : object.GetComponents<ScreenCollider>()) {
-            if (collider->HitTest(point)) {
-                hits.push_back({object.shared_from_this(), HitSource::Collider, collider->distance, point});
-                break;
-            }
-        }
-        return true;
-    });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const PointerHit& a, const PointerHit& b) { return a.distance < b.distance; });
-    out.insert(out.end(), hits.begin(), hits.end());
+void AddSceneHits(glm::vec2 point, std::vector<PointerHit>& out) {
+    for (const auto& raycaster : PointerRaycaster::active()) raycaster->Raycast(point, out);
 }
 }  // namespace
 
 std::vector<PointerHit> HitTestAll(const Tamsel::Engine::Engine& engine, glm::vec2 screenPoint) {
     std::vector<PointerHit> results;
     AddGraphicHits(engine, screenPoint, results);
-    AddPhysicsHits(engine, screenPoint, results);
+    AddSceneHits(screenPoint, results);
     return results;
 }
 

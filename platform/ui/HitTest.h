@@ -1,5 +1,5 @@
 // Finding the objects under a screen point: the graphics of every active canvas, topmost
-// first, then (with an active ColliderPicker) the ScreenColliders, nearest first.
+// first, then the hits of the active pointer raycasters (see PointerRaycaster.h).
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -61,6 +61,7 @@ void PointerRouter::OnDisable() {
     // A disabled router forgets its pointers; pending actions are dropped, not replayed later.
     queue_.clear();
     pointers_.clear();
+    touches_.Clear();
     if (g_current.lock().get() == this) g_current.reset();
 }
 
@@ -88,6 +89,7 @@ ObjectPtr PointerRouter::TopObjectAt(glm::vec2 position) const {
 void PointerRouter::DeliverQueued() {
     // Actions queued by the handlers themselves wait for the next frame.
     auto actions = std::exchange(queue_, {});
+    touches_.BeginFrame();
     for (const auto& action : actions) {
         if (!isActiveAndEnabled()) return;
         Apply(action);
@@ -101,6 +103,13 @@ PointerData& PointerRouter::DataFor(int pointerId) {
 }
 
 void PointerRouter::Apply(const Action& action) {
+    if (action.pointerId != kMousePointerId) {
+        switch (action.kind) {
+            case ActionKind::Down: touches_.Down(action.pointerId, action.position); break;
+            case ActionKind::Move: touches_.Move(action.pointerId, action.position); break;
+            case ActionKind::Up: touches_.Up(action.pointerId, action.position); break;
+        }
+    }
     PointerData& data = DataFor(action.pointerId);
     UpdatePosition(data, action.position);
     switch (action.kind) {

@@ -23,6 +23,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/ui/PointerData.h"
+#include "platform/ui/TouchInput.h"
 
 namespace Tamsel::UI {
 
@@ -43,6 +44,8 @@ public:
     // The state of a pointer the router has seen, or none.
     const PointerData* pointer(int pointerId) const;
     size_t pendingActionCount() const { return queue_.size(); }
+    // The touches as of this frame's delivery (see TouchInput.h).
+    const TouchTracker& touches() const { return touches_; }
 
     // The topmost object under the point, or none.
     std::shared_ptr<Tamsel::Engine::GameObject> TopObjectAt(glm::vec2 position) const;
@@ -71,6 +74,7 @@ private:
 
     std::vector<Action> queue_;
     std::map<int, PointerData> pointers_;
+    TouchTracker touches_;
     int hookId_ = 0;
 };
 

@@ -2,8 +2,7 @@
 
 #include "core/input/EventTrigger2D_Custom.h"
 #include "core/input/EventTrigger3D.h"
-#include "platform/ui/ColliderPicker.h"
-#include "platform/ui/ScreenCollider.h"
+#include "tests/physics/PixelCamera.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace Tamsel::UI::Testing {
@@ -17,9 +16,8 @@ protected:
     // A flat trigger on the canvas, or a 3-D one seen by a camera, covering (0,0)-(100,100).
     std::shared_ptr<EventTrigger2D_Custom> MakeTrigger(bool threeD) {
         if (!threeD) return Element("Target", {0, 0}, {100, 100})->AddComponent<EventTrigger2D_Custom>();
-        Tamsel::Engine::GameObject::Create("Camera")->AddComponent<ColliderPicker>();
-        auto object = Tamsel::Engine::GameObject::Create("Target3D");
-        object->AddComponent<ScreenCollider>()->screenRect = {0, 0, 100, 100};
+        Tamsel::Physics::Testing::PixelCamera();
+        auto object = Tamsel::Physics::Testing::ScreenBox("Target3D", {0, 0, 100, 100}, 5)->gameObject();
         auto trigger = object->AddComponent<EventTrigger3D>();
         trigger->onDragBeginEvent =
             Common::PointerCallback([this](PointerData&) { log.push_back(AtFrame("DragBegin")); });

@@ -1,6 +1,5 @@
 #include "platform/ui/Canvas.h"
-#include "platform/ui/ColliderPicker.h"
-#include "platform/ui/ScreenCollider.h"
+#include "tests/physics/PixelCamera.h"
 #include "tests/ui/UiTestScene.h"
 
 namespace Tamsel::UI::Testing {
@@ -11,12 +10,6 @@ protected:
     std::string TopAt(glm::vec2 point) const {
         auto top = router->TopObjectAt(point);
         return top ? top->name() : "none";
-    }
-    std::shared_ptr<ScreenCollider> Collider(const std::string& name, Rect rect, float distance) {
-        auto collider = Tamsel::Engine::GameObject::Create(name)->AddComponent<ScreenCollider>();
-        collider->screenRect = rect;
-        collider->distance = distance;
-        return collider;
     }
 };
 
@@ -54,13 +47,14 @@ TEST_F(HitTestTest, HigherSortingOrderCanvasLiesOnTopAndGraphicsOutsideCanvasesA
     EXPECT_EQ(TopAt({310, 310}), "none");
 }
 
-TEST_F(HitTestTest, CollidersAreHitOnlyWithAColliderPickerNearestFirstAndBeneathTheUi) {
-    Collider("Far", {0, 0, 400, 400}, 10);
-    Collider("Near", {200, 200, 100, 100}, 2);
+TEST_F(HitTestTest, CollidersAreHitOnlyWithAPhysicsRaycasterNearestFirstAndBeneathTheUi) {
+    using Tamsel::Physics::Testing::ScreenBox;
+    ScreenBox("Far", {0, 0, 400, 400}, 10);
+    ScreenBox("Near", {200, 200, 100, 100}, 2);
     Element("Panel", {0, 0}, {100, 100});
     EXPECT_EQ(TopAt({250, 250}), "none");
 
-    auto camera = Tamsel::Engine::GameObject::Create("Camera")->AddComponent<ColliderPicker>();
+    auto camera = Tamsel::Physics::Testing::PixelCamera();
     EXPECT_EQ(TopAt({250, 250}), "Near");
     EXPECT_EQ(TopAt({150, 150}), "Far");
     EXPECT_EQ(TopAt({50, 50}), "Panel");

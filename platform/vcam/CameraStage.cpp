@@ -1,0 +1,7 @@
+#include "platform/vcam/CameraStage.h"
+
+namespace Tamsel::Vcam {
+
+CameraStage::~CameraStage() = default;
+
+}  // namespace Tamsel::Vcam

@@ -36,13 +36,19 @@ std::vector<uint8_t> EncodeWrapped(const TarsStruct& record) {
 
 void DecodeBare(std::span<const uint8_t> bytes, TarsStruct& record, const DecodeOptions& options) {
     InputStream is(bytes, options);
-    record.ReadFrom(is);
+    is.ReadRecord(record);
 }
 
 void DecodeWrapped(std::span<const uint8_t> bytes, TarsStruct& record, const DecodeOptions& options) {
     InputStream is(bytes, options);
     is.Require(0);
     is.ReadStruct(record);
+}
+
+std::string DescribeDecodeError(const DecodeError& error) {
+    std::string text = "decode error at byte " + std::to_string(error.offset());
+    if (!error.where().empty()) text += " (" + error.where() + ")";
+    return text + ": " + error.what();
 }
 
 std::string DisplayText(const TarsStruct& record, int level) {

@@ -7,126 +7,6 @@
 namespace tarsgen {
 namespace {
 
-// Writes `expr` (a value of type t) at `tag`. `field`: expr is a field (none writes nothing
-// for strings, records and lists); otherwise an element, which the reader requires, so a none
-// element writes the empty value of its type.
-void EmitWrite(Code& c, int ind, const Type& t, const std::string& expr, const std::string& tag, bool field) {
-    switch (t.kind) {
-        case Type::Bool: c.Line(ind, "os.WriteBool(" + expr + ", " + tag + ");"); return;
-        case Type::Int32: c.Line(ind, "os.WriteInt32(" + expr + ", " + tag + ");"); return;
-        case Type::Int64: c.Line(ind, "os.WriteInt64(" + expr + ", " + tag + ");"); return;
-        case Type::Float: c.Line(ind, "os.WriteFloat(" + expr + ", " + tag + ");"); return;
-        case Type::Double: c.Line(ind, "os.WriteDouble(" + expr + ", " + tag + ");"); return;
-        case Type::String:
-            if (field) {
-                c.Line(ind, "if (" + expr + ") os.WriteString(*" + expr + ", " + tag + ");");
-            } else {
-                c.Line(ind, "os.WriteString(" + expr + ", " + tag + ");");
-            }
-            return;
-        case Type::Record:
-            if (field) {
-                c.Line(ind, "if (" + expr + ") os.WriteStruct(*" + expr + ", " + tag + ");");
-            } else {
-                c.Line(ind, "if (" + expr + ") {");
-                c.Line(ind + 1, "os.WriteStruct(*" + expr + ", " + tag + ");");
-                c.Line(ind, "} else {");
-                c.Line(ind + 1, "os.WriteStructBegin(" + tag + ");");
-                c.Line(ind + 1, "os.WriteStructEnd();");
-                c.Line(ind, "}");
-            }
-            return;
-        case Type::List: {
-            const std::string e = c.Var("e");
-            c.Line(ind, "if (" + expr + ") {");
-            c.Line(ind + 1, "os.WriteListBegin(" + expr + "->size(), " + tag + ");");
-            c.Line(ind + 1, "for (const auto& " + e + " : *" + expr + ") {");
-            EmitWrite(c, ind + 2, *t.a, e, "0", false);
-            c.Line(ind + 1, "}");
-            if (field) {
-                c.Line(ind, "}");
-            } else {
-                c.Line(ind, "} else {");
-                c.Line(ind + 1, "os.WriteListBegin(0, " + tag + ");");
-                c.Line(ind, "}");
-            }
-            return;
-        }
-        case Type::Map: {
-            // A none map writes what an empty map writes.
-            const std::string k = c.Var("k"), v = c.Var("v");
-            c.Line(ind, "if (" + expr + ") {");
-            c.Line(ind + 1, "os.WriteMapBegin(" + expr + "->size(), " + tag + ");");
-            c.Line(ind + 1, "for (const auto& [" + k + ", " + v + "] : *" + expr + ") {");
-            EmitWrite(c, ind + 2, *t.a, k, "0", false);
-            EmitWrite(c, ind + 2, *t.b, v, "1", false);
-            c.Line(ind + 1, "}");
-            c.Line(ind, "} else {");
-            c.Line(ind + 1, "os.WriteMapBegin(0, " + tag + ");");
-            c.Line(ind, "}");
-            return;
-        }
-    }
-}
-
-// Reads the value whose head has just been found into `target`; reading builds new values.
-void EmitRead(Code& c, int ind, const Type& t, const std::string& target, bool field) {
-    switch (t.kind) {
-        case Type::Bool: c.Line(ind, target + " = is.ReadBool();"); return;
-        case Type::Int32: c.Line(ind, target + " = is.ReadInt32();"); return;
-        case Type::Int64: c.Line(ind, target + " = is.ReadInt64();"); return;
-        case Type::Float: c.Line(ind, target + " = is.ReadFloat();"); return;
-        case Type::Double: c.Line(ind, target + " = is.ReadDouble();"); return;
-        case Type::String:
-            if (field) {
-                c.Line(ind, "if (!" + target + ") " + target + ".emplace();");
-                c.Line(ind, "is.ReadString(*" + target + ");");
-            } else {
-                c.Line(ind, "is.ReadString(" + target + ");");
-            }
-            return;
-        case Type::Record: {
-            const std::string v = c.Var("r");
-            c.Line(ind, "auto " + v + " = std::make_shared<" + Qualified(t.record) + ">();");
-            c.Line(ind, "is.ReadStruct(*" + v + ");");
-            c.Line(ind, target + " = std::move(" + v + ");");
-            return;
-        }
-        case Type::List: {
-            const std::string v = c.Var("l"), n = c.Var("n"), i = c.Var("i"), e = c.Var("e");
-            c.Line(ind, "auto " + v + " = std::make_shared<" + ContainerType(t) + ">();");
-            c.Line(ind, "const size_t " + n + " = is.ReadListBegin();");
-            c.Line(ind, v + "->reserve(is.ReserveHint(" + n + "));");
-            c.Line(ind, "for (size_t " + i + " = 0; " + i + " < " + n + "; ++" + i + ") {");
-            c.Line(ind + 1, "is.Require(0);");
-            c.Line(ind + 1, ElemType(*t.a) + " " + e + "{};");
-            EmitRead(c, ind + 1, *t.a, e, false);
-            c.Line(ind + 1, v + "->push_back(std::move(" + e + "));");
-            c.Line(ind, "}");
-            c.Line(ind, "is.ReadListEnd();");
-            c.Line(ind, target + " = std::move(" + v + ");");
-            return;
-        }
-        case Type::Map: {
-            const std::string v = c.Var("m"), n = c.Var("n"), i = c.Var("i"), k = c.Var("k"), w = c.Var("w");
-            c.Line(ind, "auto " + v + " = std::make_shared<" + ContainerType(t) + ">();");
-            c.Line(ind, "const size_t " + n + " = is.ReadMapBegin();");
-            c.Line(ind, "for (size_t " + i + " = 0; " + i + " < " + n + "; ++" + i + ") {");
-            c.Line(ind + 1, "is.Require(0);");
-            c.Line(ind + 1, ElemType(*t.a) + " " + k + "{};");
-            EmitRead(c, ind + 1, *t.a, k, false);
-            c.Line(ind + 1, "is.Require(1);");
-            c.Line(ind + 1, ElemType(*t.b) + " " + w + "{};");
-            EmitRead(c, ind + 1, *t.b, w, false);
-            c.Line(ind + 1, v + "->insert_or_assign(std::move(" + k + "), std::move(" + w + "));");
-            c.Line(ind, "}");
-            c.Line(ind, "is.ReadMapEnd();");
-            c.Line(ind, target + " = std::move(" + v + ");");
-            return;
-        }
-    }
-}
-
 std::string LevelPlus(const std::string& level, int add) { return add ? "(" + level + " + " + std::to_string(add) + ")" : level; }
 
 void EmitDisplay(Code& c, int ind, const Type& t, const std::string& expr, const std::string& name, const std::string& level) {
@@ -362,30 +242,16 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         c.Line(0, "");
 
         c.Line(0, "void " + n + "::WriteTo(tars::OutputStream& " + (s.fields.empty() ? "" : "os") + ") const {");
-        for (const Field& fd : s.fields) EmitWrite(c, 1, *fd.type, Member(fd.name, n), std::to_string(fd.tag), true);
+        // One inline write per field (OutputStream::Write): none strings, records and lists
+        // write nothing, a none map writes an empty map.
+        for (const Field& fd : s.fields) c.Line(1, "os.Write(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
         c.Line(0, "}");
         c.Line(0, "");
 
+        // One fused find-and-read per field (InputStream::Read): absent records and lists read
+        // as none, absent maps as empty maps, absent scalars and strings keep their values.
         c.Line(0, "void " + n + "::ReadFrom(tars::InputStream& " + (s.fields.empty() ? "" : "is") + ") {");
-        for (const Field& fd : s.fields) {
-            const std::string mem = Member(fd.name, n);
-            c.Line(1, "if (is.Find(" + std::to_string(fd.tag) + ")) {");
-            EmitRead(c, 2, *fd.type, mem, true);
-            switch (fd.type->kind) {
-                case Type::Record:
-                case Type::List:
-                    c.Line(1, "} else {");
-                    c.Line(2, mem + " = nullptr;");
-                    break;
-                case Type::Map:
-                    // An absent map reads as an empty map.
-                    c.Line(1, "} else {");
-                    c.Line(2, mem + " = std::make_shared<" + ContainerType(*fd.type) + ">();");
-                    break;
-                default: break;
-            }
-            c.Line(1, "}");
-        }
+        for (const Field& fd : s.fields) c.Line(1, "is.Read(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
         c.Line(0, "}");
         c.Line(0, "");
 

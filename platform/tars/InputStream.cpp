@@ -344,8 +344,13 @@ void InputStream::ReadStruct(TarsStruct& value) {
     if (found_.type != TarsType::StructBegin) TypeMismatch();
     TakeHead();
     Enter();
-    ReadRecord(value);
+    Frame frame{frame_, &value, tag_};
+    frame_ = &frame;
+    tag_ = kNoField;
+    value.ReadFrom(*this);
     SkipToStructEnd();
+    tag_ = frame.outerTag;
+    frame_ = frame.outer;
     --depth_;
 }
 

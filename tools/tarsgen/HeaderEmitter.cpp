@@ -1,5 +1,6 @@
 // The header of an IDL file: enumerations as named constants, records as final classes with
 // their accessors.
+#include "platform/tars/Version.h"
 #include "tools/tarsgen/Emitters.h"
 #include "tools/tarsgen/Names.h"
 
@@ -22,7 +23,13 @@ std::string GenerateHeader(const IdlFile& f, const std::string& prefix) {
     c.Line(0, "");
     c.Line(0, "#include \"platform/tars/Descriptor.h\"");
     c.Line(0, "#include \"platform/tars/TarsStruct.h\"");
+    c.Line(0, "#include \"platform/tars/Version.h\"");
     for (const std::string& inc : f.includes) c.Line(0, "#include \"" + HeaderPath(prefix, inc) + "\"");
+    c.Line(0, "");
+    // Generated code and codec must speak the same interface.
+    const std::string version = std::to_string(tamsel::tars::kCodecVersion);
+    c.Line(0, "static_assert(tamsel::tars::kCodecVersion == " + version + ", \"" + HeaderPath(prefix, f.rel) +
+                  " was generated for codec version " + version + ": rebuild tarsgen and regenerate\");");
     c.Line(0, "");
     c.Line(0, "namespace tamsel {");
     c.Line(0, "");
@@ -49,12 +56,14 @@ std::string GenerateHeader(const IdlFile& f, const std::string& prefix) {
         c.Line(0, "public:");
         c.Line(1, s.name + "() = default;");
         c.Line(0, "");
+        // Display and the JSON form come from the record base, driven by the descriptors.
         c.Line(1, "void WriteTo(tars::OutputStream& os) const override;");
         c.Line(1, "void ReadFrom(tars::InputStream& is) override;");
-        c.Line(1, "void Display(std::string& out, int level) const override;");
         c.Line(1, "const tars::RecordInfo* Info() const override;");
-        c.Line(1, "void WriteJson(tars::JsonWriter& out) const override;");
-        c.Line(1, "void ReadJson(const nlohmann::json& in) override;");
+        if (!s.fields.empty()) {
+            c.Line(1, "// The field descriptors (also Info()->Fields()).");
+            c.Line(1, "static const tars::FieldInfo kFields[" + std::to_string(s.fields.size()) + "];");
+        }
         if (!s.fields.empty()) c.Line(0, "");
         for (const Field& fd : s.fields) {
             const std::string acc = Accessor(fd.name, s.name), mem = Member(fd.name, s.name), type = FieldType(*fd.type);

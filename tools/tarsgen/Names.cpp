@@ -15,7 +15,7 @@ const std::set<std::string>& CppReserved() {
         "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
         // members of the record base and names the generated code uses
         "WriteTo", "ReadFrom", "Display", "Info", "WriteJson", "ReadJson", "TarsStruct", "tars", "tamsel", "std",
-        "os", "is", "out", "in", "level", "nlohmann",
+        "os", "is", "out", "in", "level", "nlohmann", "kFields",
     };
     return words;
 }

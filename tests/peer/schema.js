@@ -329,7 +329,9 @@ function checkRecord(ctx, name) {
         const zeroFloat = table.fields.some((f) => (f.type.word === 'float' || f.type.word === 'double') && JSON.parse(f.start) === 0);
         if (!zeroFloat) assert.strictEqual(ourHex, peerHex);
         const back = peer.fromPeer(type, peer.decode(name, ourHex, false));
-        const ours = JSON.parse(run(['tars', 'decode', name], peerHex));
+        // A record whose fields are all absent when new encodes to nothing: "-" is the tool's
+        // word for the empty encoding.
+        const ours = JSON.parse(run(['tars', 'decode', name], peerHex || '-'));
         for (const f of table.fields) {
             if (f.type.word === 'list' || schema[f.type.word]) continue;  // the peer reads an absent record or list as empty
             const start = f.type.word === 'map' ? {} : JSON.parse(f.start);  // an absent map reads as empty

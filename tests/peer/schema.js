@@ -1,4 +1,4 @@
-// What the peer conformance scripts share: the reader of the hand-transcribed record tables
+// What the peer conformance scripts share: the reader of our reference tables of the records
 // (tests/protocol/records/<domain>.txt, the format tests/protocol/schema.h reads), record
 // classes for the independent Tars implementation @tars/stream built from those tables (not
 // from our generator), values with every field away from its starting value (as schema.h
@@ -29,7 +29,7 @@ function options(argv) {
     return { tool: opt('--tool'), tables: opt('--tables') };
 }
 
-// --- The record tables: record NAME, then TAG NAME TYPE-WORD [START] per field ---
+// --- The reference tables: record NAME, then TAG NAME TYPE-WORD [START] per field ---
 
 function parseType(words, pos) {
     if (words[pos.i] === 'list' && words[pos.i + 1] === 'of') {
@@ -221,7 +221,7 @@ function peerOf(schema) {
 
 // --- Values with every field away from its starting value ---
 
-// `start` is the starting value's text as the tables give it. A record that contained itself
+// `start` is the starting value's text as the reference tables give it. A record that contained itself
 // could not be filled this way, so it is refused.
 function makeValue(schema, t, seed, start, ancestors = []) {
     switch (t.word) {

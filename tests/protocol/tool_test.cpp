@@ -60,7 +60,7 @@ TEST(Tool, Describe) {
     EXPECT_EQ(u[18], nlohmann::json::parse(R"({"tag":18,"name":"userTags","type":"list of Tag","start":null})"));
     EXPECT_EQ(u[8]["type"], "PellixState");
 
-    // A map whose values are maps: the inner map in parentheses, as the tables write it.
+    // A map whose values are maps: the inner map in parentheses, as our reference tables write it.
     r = RunTool("tars describe RoomSeatMap", "");
     EXPECT_EQ(nlohmann::json::parse(r.out),
               nlohmann::json::parse(R"j([{"tag":0,"name":"typeIdxSeatMap","type":"map int32 to (map int32 to SeatUser)","start":null}])j"));

@@ -64,7 +64,7 @@ std::string TypeWord(const Type& t) {
         case Type::Record: return t.record;
         case Type::List: return "list of " + TypeWord(*t.a);
         case Type::Map: {
-            // A map of maps is written as the tables write it: map int32 to (map int32 to SeatUser).
+            // A map whose values are maps has the inner map in parentheses: map int32 to (map int32 to SeatUser).
             const std::string value = TypeWord(*t.b);
             return "map " + TypeWord(*t.a) + " to " + (t.b->kind == Type::Map ? "(" + value + ")" : value);
         }

@@ -1,96 +1,112 @@
-// The memory of decoded values: blocks that hold many records (or lists, or maps) at once,
-// each with one reference count that every handle pointing into it shares.
+// The memory of decoded values: blocks that many records, lists and maps of one decode share,
+// taken from a small per-thread cache.
 //
-// A decode puts each value it creates in a block of its nesting level: the records nested in
-// the record being read in one block, the elements of its lists in the next, their nested
-// records in the one after, and so on. A handle (std::shared_ptr) to a value is an aliasing
-// handle of its block: it keeps the whole block alive, never more. Handles always point one
-// level down, from the value that holds them to a deeper block, so blocks never keep
-// themselves alive; a block goes when the last handle into it goes, and then destroys its
-// values, which lets go of the deeper blocks in turn. (A caller who stores a handle into a
-// value of the same block or a deeper one of the same decode makes a cycle that keeps those
-// blocks alive; records are not stored that way into records of their own decode.)
-//
-// Blocks come from a small per-thread cache of recently freed blocks, so a decode that fits in
-// cached blocks asks the heap for nothing but its strings and list buffers.
+// A decode makes each value it creates with std::allocate_shared and a BlockAllocator: the
+// value and its own control block (reference counts) are placed one after the other in the
+// current block, with no heap allocation of their own. So every handle to a decoded value is
+// an ordinary std::shared_ptr with a count of its own, shared exactly as one from
+// std::make_shared would be; only the memory is shared. A block counts the values living in it
+// (and the decode filling it) and goes back to the cache when the last of them goes, whichever
+// thread lets go of it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
+
+#if defined(__GLIBCXX__)
+#include <ext/atomicity.h>
+#else
+#include <atomic>
+#endif
 
 namespace tamsel::tars::detail {
 
 class Block {
 public:
-    // The objects of one type that a block destroys when it goes, newest first.
-    struct Cleanup {
-        Cleanup* next;
-        void (*destroy)(void* first, size_t count);
-        void* first;
-        size_t count;  // how many of them have been constructed so far
-    };
-
-    Block(std::byte* begin, std::byte* end) : cur_(begin), end_(end) {}
-    ~Block();
-    Block(const Block&) = delete;
-    Block& operator=(const Block&) = delete;
-
-    // Room for `count` objects of type T, not constructed, and the cleanup entry that counts
-    // them; null when the block has no room for them. The caller constructs them in order and
-    // adds one to the entry's count for each. Objects of one type that follow each other in a
-    // block share one entry.
-    template <typename T>
-    Cleanup* Reserve(size_t count, T*& first) {
-        static_assert(alignof(T) <= kAlign && sizeof(T) % alignof(T) == 0);
-        const size_t left = static_cast<size_t>(end_ - cur_);
-        if (count > left / sizeof(T)) return nullptr;
-        if (cleanups_ && cleanups_->destroy == &Destroy<T> &&
-            static_cast<std::byte*>(cleanups_->first) + cleanups_->count * sizeof(T) == cur_) {
-            first = reinterpret_cast<T*>(cur_);
-            cur_ += count * sizeof(T);
-            return cleanups_;
-        }
-        const size_t start = (Align(cur_, alignof(Cleanup)) - cur_) + sizeof(Cleanup);
-        const size_t pad = static_cast<size_t>(Align(cur_ + start, alignof(T)) - cur_);
-        if (pad > left || count > (left - pad) / sizeof(T)) return nullptr;
-        auto* cleanup = reinterpret_cast<Cleanup*>(Align(cur_, alignof(Cleanup)));
-        first = reinterpret_cast<T*>(cur_ + pad);
-        cleanup->next = cleanups_;
-        cleanup->destroy = &Destroy<T>;
-        cleanup->first = first;
-        cleanup->count = 0;
-        cleanups_ = cleanup;
-        cur_ += pad + count * sizeof(T);
-        return cleanup;
-    }
-
-    // The bytes that Reserve<T>(count) takes at most, for sizing a new block.
-    template <typename T>
-    static size_t Footprint(size_t count) {
-        return sizeof(Cleanup) + 2 * kAlign + count * sizeof(T);
-    }
-
     static constexpr size_t kAlign = 16;
 
-private:
-    static std::byte* Align(std::byte* p, size_t alignment) {
-        return reinterpret_cast<std::byte*>((reinterpret_cast<uintptr_t>(p) + alignment - 1) & ~(alignment - 1));
+    // A new block with room for at least `room` bytes; the caller holds one reference.
+    static Block* New(size_t room);
+
+    // Room for `bytes`, or null when the block has no more.
+    void* TryAllocate(size_t bytes) {
+        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        if (bytes > static_cast<size_t>(end_ - cur_)) return nullptr;
+        void* p = cur_;
+        cur_ += bytes;
+        return p;
+    }
+    size_t Left() const { return static_cast<size_t>(end_ - cur_); }
+
+    // One more, or one fewer, value (or holder) in the block; the last one returns its memory.
+    // The counts are atomic once the program has threads, plain before (as std::shared_ptr's).
+    void Retain() noexcept {
+#if defined(__GLIBCXX__)
+        __gnu_cxx::__atomic_add_dispatch(&count_, 1);
+#else
+        count_.fetch_add(1, std::memory_order_relaxed);
+#endif
+    }
+    void Release() noexcept {
+#if defined(__GLIBCXX__)
+        if (__gnu_cxx::__exchange_and_add_dispatch(&count_, -1) == 1) Free();
+#else
+        if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+#endif
     }
 
-    template <typename T>
-    static void Destroy(void* first, size_t count) {
-        T* items = static_cast<T*>(first);
-        for (size_t i = count; i-- > 0;) items[i].~T();
-    }
+private:
+    Block(std::byte* begin, std::byte* end, size_t size) : cur_(begin), end_(end), size_(size) {}
+    void Free() noexcept;
 
     std::byte* cur_;
     std::byte* end_;
-    Cleanup* cleanups_ = nullptr;
+    size_t size_;  // of the whole piece of memory, the block included
+#if defined(__GLIBCXX__)
+    _Atomic_word count_ = 1;
+#else
+    std::atomic<int> count_{1};
+#endif
 };
 
-// A block with room for at least `room` bytes of objects (more when its size class has more).
-std::shared_ptr<Block> NewBlock(size_t room);
+// The allocator that places a value made by std::allocate_shared, with its control block, in
+// a block. The room must be there (Block::Left); a value is default-initialized (its members'
+// own starting values, no zeroing first).
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+
+    Block* block;
+
+    explicit BlockAllocator(Block* b) noexcept : block(b) {}
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>& other) noexcept : block(other.block) {}
+
+    T* allocate(size_t n) {
+        void* p = block->TryAllocate(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        block->Retain();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T*, size_t) noexcept { block->Release(); }
+
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+    }
+
+    template <typename U>
+    bool operator==(const BlockAllocator<U>& other) const noexcept {
+        return block == other.block;
+    }
+};
+
+// What a value made in a block takes beside itself, at most: its control block and alignment.
+inline constexpr size_t kValueOverhead = 48;
 
 }  // namespace tamsel::tars::detail

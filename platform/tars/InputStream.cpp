@@ -15,7 +15,9 @@ InputStream::InputStream(const uint8_t* data, size_t size, const DecodeOptions& 
     if (size > options_.maxInputSize) Fail("input too large: " + std::to_string(size));
 }
 
-InputStream::~InputStream() = default;
+InputStream::~InputStream() {
+    if (block_) block_->Release();
+}
 
 void ThrowDecodeError(const std::string& message, size_t offset) { throw DecodeError(message, offset); }
 
@@ -66,20 +68,15 @@ void InputStream::ReadRecord(TarsStruct& record) {
 
 // --- Blocks of decoded values -------------------------------------------------------------
 
-InputStream::BlockPtr& InputStream::DeepLevel() {
-    if (!deepLevels_) deepLevels_ = std::make_unique<std::vector<BlockPtr>>();
-    const size_t index = depth_ - kInlineLevels;
-    if (deepLevels_->size() <= index) deepLevels_->resize(index + 1);
-    return (*deepLevels_)[index];
-}
-
-void InputStream::NextBlock(BlockPtr& block, size_t footprint) {
-    // A level's block is sized by the input still to read (values take a few times their
-    // encoding), within the sizes that the block cache keeps; never less than the objects
-    // asked for.
+void InputStream::NextBlock(size_t need, size_t ahead) {
+    // Sized by what is coming (the rest of a list, or the input still to read: values take a
+    // few times their encoding), within the sizes that the block cache keeps; never less than
+    // the value at hand.
     constexpr size_t kSmallest = 768, kLargestGuess = 64 * 1024 - 256;
-    const size_t room = std::clamp(Remaining() * 2, kSmallest, kLargestGuess);
-    block = detail::NewBlock(std::max(room, footprint));
+    const size_t room = std::clamp(std::max(Remaining() * 4, need + ahead), kSmallest, kLargestGuess);
+    if (block_) block_->Release();
+    block_ = nullptr;
+    block_ = detail::Block::New(std::max(room, need));
 }
 
 // --- Fields --------------------------------------------------------------------------------

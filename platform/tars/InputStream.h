@@ -160,6 +160,100 @@ public:
         value = NewMap<K, V>();
     }
 
+    // The reader of one record's fields that generated ReadFrom operations use: the same
+    // reads as above, with the position kept in registers between fields (written back to the
+    // stream around every slow path and when the reader goes).
+    class Fields {
+    public:
+        explicit Fields(InputStream& is) : is_(is), cur_(is.cur_), end_(is.end_) {}
+        ~Fields() { is_.cur_ = cur_; }
+        Fields(const Fields&) = delete;
+        Fields& operator=(const Fields&) = delete;
+
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, int32_t& value) {
+            // The head's byte less the field's tag in its high bits is the type when the tag
+            // matches, anything above 15 when not: one jump decides both.
+            if (const uint8_t* v = Fast(tag, 4)) {
+                switch (Type(tag)) {
+                    case 12: cur_ = v; value = 0; return;
+                    case 0: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
+                    case 1: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
+                    case 2: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
+                    default: break;
+                }
+            }
+            Slow(tag, value);
+        }
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, int64_t& value) {
+            if (const uint8_t* v = Fast(tag, 8)) {
+                switch (Type(tag)) {
+                    case 12: cur_ = v; value = 0; return;
+                    case 0: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
+                    case 1: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
+                    case 2: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
+                    case 3: cur_ = v + 8; value = static_cast<int64_t>(wire::LoadBig<uint64_t>(v)); return;
+                    default: break;
+                }
+            }
+            Slow(tag, value);
+        }
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, bool& value) {
+            if (const uint8_t* v = Fast(tag, 1)) {
+                switch (Type(tag)) {
+                    case 12: cur_ = v; value = false; return;
+                    case 0: cur_ = v + 1; value = v[0] != 0; return;
+                    default: break;
+                }
+            }
+            Slow(tag, value);
+        }
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, float& value) { Slow(tag, value); }
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, double& value) { Slow(tag, value); }
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, std::optional<std::string>& value) {
+            if (const uint8_t* v = Fast(tag, 1); v && Type(tag) == static_cast<unsigned>(TarsType::String1)) {
+                const size_t n = v[0];
+                if (n <= 15 && n <= static_cast<size_t>(end_ - v) - 1 && IsAsciiShort(v + 1, n) && value) {
+                    SetText(*value, v + 1, n);
+                    cur_ = v + 1 + n;
+                    return;
+                }
+            }
+            Slow(tag, value);
+        }
+        // Records, lists and maps: the stream reads them (at its own position).
+        template <typename T>
+        TAMSEL_TARS_INLINE void Read(uint32_t tag, std::shared_ptr<T>& value) {
+            Slow(tag, value);
+        }
+
+    private:
+        // Where the value of the field with this tag starts when its head is next in its usual
+        // form (one byte below tag 15, two from there) with at least `need` bytes after it;
+        // else null. Type() then tells the head's type, or more than 15 for another tag.
+        TAMSEL_TARS_INLINE const uint8_t* Fast(uint32_t tag, size_t need) const {
+            if (tag < 15) return static_cast<size_t>(end_ - cur_) > need ? cur_ + 1 : nullptr;
+            return static_cast<size_t>(end_ - cur_) > need + 1 && cur_[1] == tag ? cur_ + 2 : nullptr;
+        }
+        TAMSEL_TARS_INLINE unsigned Type(uint32_t tag) const {
+            return static_cast<unsigned>(cur_[0]) - (tag < 15 ? tag << 4 : 0xF0u);
+        }
+        template <typename V>
+        TAMSEL_TARS_INLINE void Slow(uint32_t tag, V& value) {
+            is_.cur_ = cur_;
+            if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> || std::is_same_v<V, bool> ||
+                          std::is_same_v<V, std::optional<std::string>>) {
+                is_.ReadSlow(tag, value);
+            } else {
+                is_.Read(tag, value);
+            }
+            cur_ = is_.cur_;
+        }
+
+        InputStream& is_;
+        const uint8_t* cur_;
+        const uint8_t* const end_;
+    };
+
     // A whole record read at this point (the top-level record of a decode): where a failure
     // happens inside it is told by its name and field.
     void ReadRecord(TarsStruct& record);
@@ -227,12 +321,9 @@ private:
         const TarsStruct* record;
         uint32_t outerTag;
     };
-    // The block that takes the values of one nesting level.
-    using BlockPtr = std::shared_ptr<detail::Block>;
 
     static constexpr int kAbsent = -1;
     static constexpr uint32_t kNoField = UINT32_MAX;
-    static constexpr uint32_t kInlineLevels = 8;
     static constexpr size_t kNodeBytes = 48;  // a map node's own bytes beside its key and value
 
     static constexpr size_t HeadSize(uint32_t tag) { return tag < 15 ? 1 : 2; }
@@ -427,34 +518,22 @@ private:
         value = NewMap<K, V>();
     }
 
-    // The block of the values held by values of the current level, with room for `count`
-    // objects of type T: the current one of that level, or a new one.
+    // One new value of type T (default-initialized), with its own control block, in the
+    // current block: counted against the budget, with room made first.
     template <typename T>
-    TAMSEL_TARS_INLINE detail::Block::Cleanup* Room(size_t count, T*& first, const BlockPtr*& owner) {
-        BlockPtr& block = LevelBlock();
-        detail::Block::Cleanup* cleanup = block ? block->Reserve<T>(count, first) : nullptr;
-        if (!cleanup) {
-            NextBlock(block, detail::Block::Footprint<T>(count));
-            cleanup = block->Reserve<T>(count, first);
-        }
-        owner = &block;
-        return cleanup;
+    TAMSEL_TARS_INLINE std::shared_ptr<T> NewValue() {
+        Charge(sizeof(T) + detail::kValueOverhead);
+        return MadeValue<T>();
     }
-    BlockPtr& LevelBlock() { return depth_ < kInlineLevels ? levels_[depth_] : DeepLevel(); }
-    BlockPtr& DeepLevel();
-    void NextBlock(BlockPtr& block, size_t footprint);
-
-    // One new value of type T (default-constructed) in the block of the current level.
     template <typename T>
-    std::shared_ptr<T> NewValue() {
-        Charge(sizeof(T) + sizeof(detail::Block::Cleanup));
-        const BlockPtr* owner;
-        T* value = nullptr;
-        detail::Block::Cleanup* cleanup = Room<T>(1, value, owner);
-        new (value) T;  // default-initialized: the members' own starts, no zeroing first
-        ++cleanup->count;
-        return std::shared_ptr<T>(*owner, value);
+    TAMSEL_TARS_INLINE std::shared_ptr<T> MadeValue(size_t ahead = 0) {
+        constexpr size_t bytes = sizeof(T) + detail::kValueOverhead;
+        if (!block_ || block_->Left() < bytes) NextBlock(bytes, ahead);
+        return std::allocate_shared<T>(detail::BlockAllocator<T>(block_));
     }
+    // Moves on to a new block with room for at least `need` bytes, and for `ahead` more when
+    // the cache's sizes allow.
+    void NextBlock(size_t need, size_t ahead);
 
     // A record whose struct-begin head has just been taken: its fields, then up to its end.
     template <typename T>
@@ -516,22 +595,19 @@ private:
             }
         }
     }
-    // Records of a list: in one run of one block, charged before anything is reserved.
+    // Records of a list: one after the other in the current block, charged before anything
+    // is reserved.
     template <typename T>
         requires std::is_base_of_v<::tamsel::TarsStruct, T>
     void Elements(std::vector<std::shared_ptr<T>>& list, size_t n) {
-        Charge(n * (sizeof(std::shared_ptr<T>) + sizeof(T)) + sizeof(detail::Block::Cleanup));
+        constexpr size_t each = sizeof(T) + detail::kValueOverhead;
+        Charge(n * (sizeof(std::shared_ptr<T>) + each));
         list.reserve(n);
-        const BlockPtr* owner;
-        T* items = nullptr;
-        detail::Block::Cleanup* cleanup = Room<T>(n, items, owner);
-        const BlockPtr block = *owner;  // the level's block may change while the elements are read
         for (size_t i = 0; i < n; ++i) {
             if (TakeRequired(0) != static_cast<int>(TarsType::StructBegin)) FailType(false, 0);
-            T* item = new (items + i) T;
-            ++cleanup->count;
+            std::shared_ptr<T> item = MadeValue<T>((n - i - 1) * each);
             Body(*item);
-            list.emplace_back(block, item);
+            list.push_back(std::move(item));
         }
     }
     // The count of a list whose head (List or SimpleList) has just been taken; opens its level.
@@ -612,8 +688,7 @@ private:
     size_t used_ = 0;
     size_t budget_;
     Head found_{TarsType::Zero, 0, 0};
-    BlockPtr levels_[kInlineLevels];
-    std::unique_ptr<std::vector<BlockPtr>> deepLevels_;
+    detail::Block* block_ = nullptr;  // where new values go; the stream holds a reference
 };
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -1,7 +1,7 @@
 // Allocation behaviour: an encode into a reused stream allocates nothing; a decode allocates one
 // buffer per string longer than the string's own small buffer and one per non-empty list, and
-// nothing for nested records or list elements, which live in blocks by nesting level (taken
-// from the thread's block cache once an earlier decode has freed some).
+// nothing for nested records or list elements, which are made in shared blocks (taken from the
+// thread's block cache once an earlier decode has freed some).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -152,8 +152,8 @@ TEST(Allocation, OneBufferPerLongStringAndPerListNoneForRecords) {
     { tamsel::UserBaseList warm; tamsel::tars::DecodeBare(listBytes, warm); }
     tamsel::UserBaseList listBack;
     const long allocations = Count([&] { tamsel::tars::DecodeBare(listBytes, listBack); });
-    // Blocks beyond what the cache keeps (the list's records take over 64 KiB) come from the
-    // heap, a handful per decode, never one per record.
+    // Blocks beyond what the cache keeps come from the heap, a handful per decode at most,
+    // never one per record.
     EXPECT_GE(allocations, Buffers(list));
     EXPECT_LE(allocations, Buffers(list) + 8);
     EXPECT_EQ(tamsel::tars::EncodeBare(listBack), listBytes);
@@ -189,12 +189,19 @@ TEST(Allocation, DecodedRecordsAreSharedReferencesThatOutliveTheirList) {
         second = (*back.bases())[1];
         tag = (*second->userTags())[1];
     }
-    // The handles keep their blocks alive after the list itself is gone.
+    // The handles keep their values (and so their blocks) alive after the list is gone.
     EXPECT_EQ(tag->tagName(), "a tag name beyond sixteen bytes");
     EXPECT_EQ(second->relation()->friend_()->nickName(), "a friend with a long name");
-    // The handles are real references.
+    // The handles are real references, each with a count of its own: one value of a decode
+    // may be stored into another of the same decode, as records made one by one can.
     tag->tagId(42);
     EXPECT_EQ((*second->userTags())[1]->tagId(), 42);
+    EXPECT_EQ(tag.use_count(), 2);
+    second->relation()->friend_(nullptr);
+    (*second->userTags())[0] = tag;
+    second.reset();
+    EXPECT_EQ(tag.use_count(), 1);
+    EXPECT_EQ(tag->tagName(), "a tag name beyond sixteen bytes");
 }
 
 }  // namespace

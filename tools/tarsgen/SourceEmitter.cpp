@@ -174,7 +174,8 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         // One fused find-and-read per field (InputStream::Read): absent records and lists read
         // as none, absent maps as empty maps, absent scalars and strings keep their values.
         c.Line(0, "void " + n + "::ReadFrom(tars::InputStream& " + (s.fields.empty() ? "" : "is") + ") {");
-        for (const Field& fd : s.fields) c.Line(1, "is.Read(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
+        if (!s.fields.empty()) c.Line(1, "tars::InputStream::Fields in(is);");
+        for (const Field& fd : s.fields) c.Line(1, "in.Read(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
         c.Line(0, "}");
         c.Line(0, "");
 

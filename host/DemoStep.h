@@ -16,6 +16,7 @@ namespace Tamsel::Host {
 struct DemoContext {
     std::ostream& out;       // what the host prints
     std::string contentDir;  // a scratch folder for content the demo builds
+    bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
 };
 
 struct DemoStepInfo {

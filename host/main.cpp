@@ -25,9 +25,10 @@ using Tamsel::Common::UnityLogHelper;
 namespace Engine = Tamsel::Engine;
 
 void Usage() {
-    std::cout << "usage: tamsel-host [--seconds N] [--fast]\n"
+    std::cout << "usage: tamsel-host [--seconds N] [--fast] [--jvm]\n"
                  "  --seconds N  run the frame loop for N seconds (default 3)\n"
-                 "  --fast       step frames without waiting for the real clock\n";
+                 "  --fast       step frames without waiting for the real clock\n"
+                 "  --jvm        answer the host calls from the Java test host in a JVM\n";
 }
 
 }  // namespace
@@ -35,12 +36,15 @@ void Usage() {
 int main(int argc, char** argv) {
     double seconds = 3;
     bool fast = false;
+    bool jvm = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
         } else if (arg == "--fast") {
             fast = true;
+        } else if (arg == "--jvm") {
+            jvm = true;
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
 
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
-    Tamsel::Host::DemoContext context{std::cout, scratch.string()};
+    Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm};
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

@@ -14,7 +14,7 @@ using Catalog::AsyncOperationStatus;
 int64_t BundleDownloadHandle::CurrentDownload() const {
     int64_t sum = 0;
     for (const auto& info : infoList) {
-        if (info->handle) sum += info->handle->GetDownloadStatus().DownloadedBytes;
+        if (info->handle) sum = Catalog::AddByteCounts(sum, info->handle->GetDownloadStatus().DownloadedBytes);
     }
     return sum;
 }
@@ -82,7 +82,7 @@ std::shared_ptr<BundleDownloadHandle> DownloadMgr::Size(const std::vector<std::s
             info = std::make_shared<BundleInfos>(bundle->PrimaryKey, size);
         }
         handle->infoList.push_back(info);
-        handle->TotalBytes += size;
+        handle->TotalBytes = Catalog::AddByteCounts(handle->TotalBytes, size);
     }
     return handle;
 }

@@ -7,6 +7,10 @@
 // per-frame step begins a long press once the press has lasted over LongPressThreshold; the
 // late-frame step of the release frame clears the press, so a long press ends in the next
 // frame's per-frame step.
+//
+// A press at game time 0, in the first frame, counts like any other: only the mark -1 means
+// that no press is pending, so such a press can still become a short click or a long press.
+// A release without a pending press is no click.
 #pragma once
 
 #include "platform/delegate/Delegate.h"

@@ -1,5 +1,11 @@
 // A pool of plain objects: Get hands out the most recently released item, or makes one when
 // none is free (with the factory when one is given, else T's constructor).
+//
+// Where the pool refuses: Release turns down an empty item, and, while collectionCheck is on
+// (the default), an item that is already back in the pool, each with a console error. So a
+// second release of one item does not store it twice, and two later Gets never hand out the
+// same item. With collectionCheck off the pool takes the caller's word and stores it again.
+// Only the free items are compared: an item the pool never made is taken like its own.
 #pragma once
 
 #include <functional>

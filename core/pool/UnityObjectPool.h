@@ -1,5 +1,7 @@
 // A pool of scene objects cloned from one origin object. Destroy shuts the pool down: the
 // free items are destroyed at once, and items released later are destroyed instead of kept.
+// Before Destroy, Release refuses an empty item and an item already back in the pool as
+// ObjectPool does (core/pool/ObjectPool.h).
 #pragma once
 
 #include <memory>

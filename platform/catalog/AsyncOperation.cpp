@@ -1,6 +1,7 @@
 #include "platform/catalog/AsyncOperation.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "platform/web/MainLoopHook.h"
@@ -72,9 +73,14 @@ void AsyncOperationBase::Release() {
 
 bool AsyncOperationBase::Tick() {
     if (valid_ && !IsDone() && step_) {
-        // The step keeps its state in its own captures, so it runs in place.
+        // The step keeps its state in its own captures, so it runs in place. A step that
+        // throws fails its operation once; left to the frame loop it would throw every frame.
         inStep_ = true;
-        step_(*this);
+        try {
+            step_(*this);
+        } catch (const std::exception& e) {
+            Fail("Operation " + debugName_ + " failed: " + e.what());
+        }
         inStep_ = false;
     }
     if (!valid_ || IsDone()) step_ = nullptr;

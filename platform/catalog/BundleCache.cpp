@@ -1,5 +1,6 @@
 #include "platform/catalog/BundleCache.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/catalog/ContentPath.h"
@@ -42,6 +43,8 @@ std::shared_ptr<BundleFetch> BundleCache::Fetch(const std::string& address, cons
     fetch->totalBytes_ = options.BundleSize;
     fetch->request_ = Web::WebRequest::Get(address);
     fetch->request_->set_timeout(downloadTimeout_);
+    fetch->request_->set_maxResponseBytes(
+        std::max<int64_t>(options.BundleSize, 1));  // a longer body fails as it passes
     std::weak_ptr<BundleFetch> weak = fetch;
     fetch->request_->SetCompleted([this, weak, options](Web::WebRequest&) {
         if (auto f = weak.lock()) Finish(*f, options);

@@ -45,7 +45,8 @@ class BundleCache {
 public:
     void SetFolder(std::string folder) { folder_ = std::move(folder); }
     const std::string& folder() const { return folder_; }
-    // Total time-out of one bundle download in seconds; 0 waits without limit.
+    // Total time-out of one bundle download in seconds; 0: the web client's default
+    // (WebLimits::defaultTimeoutSeconds). A download is capped at the bundle's declared size.
     void set_downloadTimeout(double seconds) { downloadTimeout_ = seconds; }
 
     std::string CachePath(const BundleRequestOptions& options) const;

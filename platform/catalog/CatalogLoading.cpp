@@ -9,12 +9,6 @@
 namespace Tamsel::Catalog {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-}
-
 template <class T>
 AsyncOperation<T>& As(AsyncOperationBase& op) {
     return static_cast<AsyncOperation<T>&>(op);
@@ -32,7 +26,7 @@ AsyncOperationHandle<std::shared_ptr<ResourceLocator>> ContentCatalog::LoadConte
         if (!fetch->ok()) return op.Fail("Unable to load content catalog from " + address + ": " + fetch->error());
         CatalogData data;
         std::string error;
-        if (!ParseCatalog(fetch->text(), data, error)) {
+        if (!ParseCatalog(fetch->text(), data, error, catalogLimits_)) {
             return op.Fail("Refused content catalog " + address + ": " + error);
         }
         auto locator = std::make_shared<ResourceLocator>(data, address, Sha256Hex(fetch->text()));
@@ -70,7 +64,8 @@ AsyncOperationHandle<std::vector<std::string>> ContentCatalog::CheckForCatalogUp
             if (!check.fetch->ok()) {
                 return op.Fail("Unable to check catalog " + check.locator->LocatorId() + ": " + check.fetch->error());
             }
-            if (Trimmed(check.fetch->text()) != check.locator->catalogHash()) changed.push_back(check.locator->LocatorId());
+            if (!HashFileMatches(check.fetch->text(), check.locator->catalogHash()))
+                changed.push_back(check.locator->LocatorId());
         }
         As<Result>(op).SetResult(std::move(changed));
         op.Succeed();
@@ -114,11 +109,11 @@ AsyncOperationHandle<std::vector<std::shared_ptr<ResourceLocator>>> ContentCatal
                 const auto& failed = update.catalog->ok() ? update.hash : update.catalog;
                 return op.Fail("Unable to update catalog " + id + ": " + failed->error());
             }
-            if (Sha256Hex(update.catalog->text()) != Trimmed(update.hash->text())) {
+            if (!HashFileMatches(update.hash->text(), Sha256Hex(update.catalog->text()))) {
                 return op.Fail("Refused update of catalog " + id + ": it does not match its hash file");
             }
             std::string error;
-            if (!ParseCatalog(update.catalog->text(), parsed[i], error)) {
+            if (!ParseCatalog(update.catalog->text(), parsed[i], error, catalogLimits_)) {
                 return op.Fail("Refused update of catalog " + id + ": " + error);
             }
         }

@@ -21,6 +21,7 @@ void ContentCatalog::Clear() {
     assets_.clear();
     instances_.clear();
     catalogTimeout_ = 30;
+    catalogLimits_ = CatalogLimits{};
 }
 
 void ContentCatalog::AddResourceLocator(std::shared_ptr<ResourceLocator> locator) {

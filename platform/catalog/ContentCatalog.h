@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/catalog/AsyncOperation.h"
+#include "platform/catalog/CatalogLimits.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/catalog/ResourceLocator.h"
 #include "platform/catalog/ResourceManager.h"
@@ -31,6 +32,9 @@ public:
     ResourceManager& resourceManager() { return manager_; }
     // Seconds a catalog or hash-file request may take in all (default 30).
     void set_catalogTimeout(double seconds) { catalogTimeout_ = seconds; }
+    // What a catalog may hold (CatalogLimits.h); applies to catalogs loaded or updated later.
+    void set_catalogLimits(const CatalogLimits& limits) { catalogLimits_ = limits; }
+    const CatalogLimits& catalogLimits() const { return catalogLimits_; }
 
     // --- catalogs
     const std::vector<std::shared_ptr<ResourceLocator>>& ResourceLocators() const { return locators_; }
@@ -85,6 +89,7 @@ private:
 
     ResourceManager manager_;
     double catalogTimeout_ = 30;
+    CatalogLimits catalogLimits_;
     std::vector<std::shared_ptr<ResourceLocator>> locators_;
     std::map<const void*, std::weak_ptr<AsyncOperationBase>> assets_;
     std::map<int, std::weak_ptr<AsyncOperationBase>> instances_;

@@ -25,7 +25,7 @@ bool IsContainedRelativePath(std::string_view path) {
         start = end + 1;
     }
     for (unsigned char c : path) {
-        if (c < 0x20 || c == 0x7f || c == '\\' || c == ':') return false;
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == ':' || c == '%') return false;
     }
     return true;
 }

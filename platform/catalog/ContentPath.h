@@ -11,7 +11,9 @@ bool IsRemoteAddress(std::string_view address);
 // The local path of a local address ("file://" stripped).
 std::string LocalPath(std::string_view address);
 // A relative path of plain components: not empty, not absolute, no "..", ".", empty
-// components, backslashes or control characters. Only such paths are joined to a base.
+// components, backslashes, colons, percent signs or control characters. Only such paths are
+// joined to a base. A percent sign is refused because a server decodes escapes after this
+// check: "%2e%2e/secret" would reach it as "../secret".
 bool IsContainedRelativePath(std::string_view path);
 // The folder part of an address ("https://h/a/catalog.json" -> "https://h/a").
 std::string AddressFolder(std::string_view address);

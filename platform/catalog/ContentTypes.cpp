@@ -19,7 +19,9 @@ bool ContentTypeMatches(const std::string& requested, const std::string& entryTy
 
 std::string ContentTypeOfFile(const std::string& fileName) {
     auto endsWith = [&](const char* suffix) { return fileName.ends_with(suffix); };
-    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes")) return "TextAsset";
+    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes") || endsWith(".lua")) {
+        return "TextAsset";
+    }
     if (endsWith(".png")) return "Texture2D";
     if (endsWith(".template")) return "GameObject";
     if (endsWith(".scene")) return "SceneInstance";

@@ -1,7 +1,7 @@
 // The kinds of content a catalog holds, each with the type name that catalogs and lookups
 // use, and how an asset of the kind is made from the bytes in its bundle.
 //
-//   TextAsset   text and raw bytes (.txt, .json, .csv, .bytes)
+//   TextAsset   text and raw bytes (.txt, .json, .csv, .bytes, .lua)
 //   Texture2D   a PNG image with its size; a Texture2D entry also serves Sprite requests
 //   Sprite      a texture shown as a sprite
 //   GameObject  an object template (.template, JSON), instantiated into scene objects

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ namespace Tamsel::Catalog {
 
 class ResourceManager;
 struct ResourceLocation;
+
+// Two byte counts (each 0 or more) added without overflow: a sum past the largest int64 stays
+// at it. Sizes come from catalogs, so no sum of them may wrap round.
+inline int64_t AddByteCounts(int64_t a, int64_t b) {
+    return b > std::numeric_limits<int64_t>::max() - a ? std::numeric_limits<int64_t>::max() : a + b;
+}
 
 class LocationData {
 public:
@@ -40,16 +47,41 @@ public:
 
 enum class LocationKind { Asset, Bundle };
 
+using LocationPtr = std::shared_ptr<ResourceLocation>;
+using LocationList = std::vector<LocationPtr>;
+
+// A read-only list of locations that many locations share: every asset of a bundle needs the
+// same bundles, so its assets hold one list between them rather than a copy each.
+class SharedLocationList {
+public:
+    SharedLocationList() = default;
+    SharedLocationList(LocationList list) : list_(std::make_shared<const LocationList>(std::move(list))) {}
+    SharedLocationList(std::shared_ptr<const LocationList> list) : list_(std::move(list)) {}
+
+    size_t size() const { return list_ ? list_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const LocationPtr& operator[](size_t index) const { return (*list_)[index]; }
+    const LocationPtr& at(size_t index) const { return Items().at(index); }
+    LocationList::const_iterator begin() const { return Items().begin(); }
+    LocationList::const_iterator end() const { return Items().end(); }
+    // Whether two lists are one shared list.
+    bool SharesWith(const SharedLocationList& other) const { return list_ && list_ == other.list_; }
+
+private:
+    const LocationList& Items() const {
+        static const LocationList kNone;
+        return list_ ? *list_ : kNone;
+    }
+    std::shared_ptr<const LocationList> list_;
+};
+
 struct ResourceLocation {
     LocationKind Kind = LocationKind::Asset;
     std::string PrimaryKey;   // an asset's key; a bundle's name
     std::string InternalId;   // an asset's name in its bundle; a bundle's load address
     std::string ResourceType; // content type name (empty for bundles)
-    std::vector<std::shared_ptr<ResourceLocation>> Dependencies;
+    SharedLocationList Dependencies;
     std::shared_ptr<LocationData> Data;
 };
-
-using LocationPtr = std::shared_ptr<ResourceLocation>;
-using LocationList = std::vector<LocationPtr>;
 
 }  // namespace Tamsel::Catalog

@@ -1,7 +1,6 @@
 #include "platform/catalog/ResourceLocator.h"
 
-#include <functional>
-#include <set>
+#include <limits>
 
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
@@ -21,37 +20,40 @@ void ResourceLocator::Replace(const CatalogData& data, std::string hash) {
 
 void ResourceLocator::Build(const CatalogData& data) {
     const std::string folder = AddressFolder(address_);
-    std::map<std::string, LocationPtr> bundles;
-    std::map<std::string, const CatalogBundle*> byName;
+    LocationList bundles;
     for (const auto& bundle : data.bundles) {
         auto location = std::make_shared<ResourceLocation>();
         location->Kind = LocationKind::Bundle;
         location->PrimaryKey = bundle.name;
         location->InternalId = JoinAddress(folder, bundle.file);
         location->Data = std::make_shared<BundleRequestOptions>(bundle.name, bundle.hash, bundle.size);
-        bundles[bundle.name] = location;
-        byName[bundle.name] = &bundle;
+        bundles.push_back(location);
         byKey_[bundle.name].push_back(location);  // a bundle is found by its name, untyped
     }
-    // An asset needs its own bundle and, transitively, the bundles that one depends on.
-    auto bundlesFor = [&](const std::string& first) {
-        LocationList out;
-        std::set<std::string> seen;
-        std::function<void(const std::string&)> add = [&](const std::string& name) {
-            if (!seen.insert(name).second) return;
-            out.push_back(bundles[name]);
-            for (const auto& dependency : byName[name]->dependencies) add(dependency);
-        };
-        add(first);
-        return out;
-    };
+    // An asset needs its own bundle and, transitively, the bundles that one depends on; the
+    // assets of one bundle share that list. The catalog was checked against its limits when
+    // it was read, so the walk is not limited again here.
+    std::vector<std::vector<size_t>> needed;
+    std::string error;
+    NeededBundles(data, std::numeric_limits<size_t>::max(), needed, error);
+    std::map<std::string, size_t> indexOf;
+    for (size_t i = 0; i < data.bundles.size(); ++i) indexOf.emplace(data.bundles[i].name, i);
+    std::vector<SharedLocationList> shared(data.bundles.size());
     for (const auto& entry : data.entries) {
+        auto bundle = indexOf.find(entry.bundle);
+        if (bundle == indexOf.end()) continue;  // a checked catalog names only its own bundles
+        SharedLocationList& list = shared[bundle->second];
+        if (list.empty()) {
+            LocationList made;
+            for (size_t index : needed[bundle->second]) made.push_back(bundles[index]);
+            list = SharedLocationList(std::move(made));
+        }
         auto location = std::make_shared<ResourceLocation>();
         location->Kind = LocationKind::Asset;
         location->PrimaryKey = entry.key;
         location->InternalId = entry.key;
         location->ResourceType = entry.type;
-        location->Dependencies = bundlesFor(entry.bundle);
+        location->Dependencies = list;
         byKey_[entry.key].push_back(location);
         for (const auto& label : entry.labels) byKey_[label].push_back(location);
     }

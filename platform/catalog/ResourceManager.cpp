@@ -16,8 +16,8 @@ struct Fetches {
     DownloadStatus Status() const {
         DownloadStatus status;
         for (const auto& fetch : list) {
-            status.TotalBytes += fetch->totalBytes();
-            status.DownloadedBytes += fetch->downloadedBytes();
+            status.TotalBytes = AddByteCounts(status.TotalBytes, fetch->totalBytes());
+            status.DownloadedBytes = AddByteCounts(status.DownloadedBytes, fetch->downloadedBytes());
         }
         return status;
     }
@@ -69,7 +69,8 @@ LocationList ResourceManager::BundlesOf(const LocationList& locations) {
 int64_t ResourceManager::DownloadSize(const LocationList& locations) {
     int64_t total = 0;
     for (const auto& bundle : BundlesOf(locations)) {
-        if (const auto* options = OptionsOf(*bundle)) total += options->ComputeSize(*bundle, *this);
+        if (const auto* options = OptionsOf(*bundle))
+            total = AddByteCounts(total, options->ComputeSize(*bundle, *this));
     }
     return total;
 }

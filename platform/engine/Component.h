@@ -63,6 +63,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;    // its destroy has begun
     bool started_ = false;
     int bornFrame_ = 0;
 };

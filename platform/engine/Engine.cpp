@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -13,9 +15,9 @@ namespace Tamsel::Engine {
 namespace {
 Engine* g_current = nullptr;
 
-std::string Where(const Component& c, const char* step) {
-    return "  at " + QualifiedTypeName(typeid(c)) + "." + step + " () on object \"" + c.objectName() + "\"";
-}
+// The names the kernel gives its own scenes.
+constexpr const char* kKeptObjectsSceneName = "Kept objects";
+constexpr const char* kFirstSceneName = "First scene";
 
 void LogCurrentException(const std::string& where) {
     // A subscriber of the log notification that fails while the failure is reported must not
@@ -32,6 +34,13 @@ void LogCurrentException(const std::string& where) {
     }
 }
 
+// Why a component cannot run routines now: the first of the conditions that fails.
+std::string NotRunningReason(const Component* c) {
+    if (!c || !c->IsAlive()) return "the component is missing or destroyed";
+    if (!c->enabled()) return "the component on object \"" + c->objectName() + "\" is disabled";
+    return "object \"" + c->objectName() + "\" is inactive";
+}
+
 // The exception boundary of one component step. The description of the step is only built
 // when the step fails: this runs for every component every frame.
 template <class Fn>
@@ -39,17 +48,31 @@ void GuardStep(const Component& c, const char* step, Fn&& fn) {
     try {
         fn();
     } catch (...) {
-        LogCurrentException(Where(c, step));
+        LogCurrentException(DescribeStep(c, step));
     }
 }
 }  // namespace
 
+std::string DescribeStep(const Component& component, std::string_view step) {
+    return "in " + std::string(step) + " of " + QualifiedTypeName(typeid(component)) + " on object \"" +
+           component.objectName() + "\"";
+}
+
 Engine::Engine() : previous_(g_current) {
     g_current = this;
-    kept_ = std::make_shared<Scene>("DontDestroyOnLoad", 0);
+    kept_ = std::make_shared<Scene>(kKeptObjectsSceneName, 0);
 }
 
 Engine::~Engine() {
+    // The current-engine chain runs from the newest engine to the oldest; ending an engine
+    // that a newer one still points at would leave that one pointing at a freed engine.
+    if (g_current != this) {
+        constexpr const char* kOutOfOrder =
+            "tamsel engine: an engine was destroyed while a newer one still runs; engines end in the reverse order "
+            "of their creation\n";
+        std::fputs(kOutOfOrder, stderr);
+        std::abort();
+    }
     // Routines first (their frames may hold components), then every object, kept ones last.
     for (auto& r : routines_) {
         r->finished = true;
@@ -183,7 +206,7 @@ void Engine::RunHooks(FramePhase phase) {
         auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
         if (it == hooks_.end()) continue;
         auto fn = it->fn;
-        Guard("  at frame hook", fn);
+        Guard("in a frame hook", fn);
     }
 }
 
@@ -259,7 +282,7 @@ bool Engine::HasScene(const std::string& name) const { return builders_.count(na
 std::shared_ptr<Scene> Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        Console::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        Console::LogError("LoadScene: no scene named \"" + name + "\" is registered");
         return nullptr;
     }
     return LoadScene(name, mode, it->second);
@@ -278,7 +301,7 @@ std::shared_ptr<Scene> Engine::LoadScene(const std::string& name, LoadSceneMode 
     scenes_.push_back(scene);
     if (mode == LoadSceneMode::Single || !active_.lock()) active_ = scene;
     auto outer = std::exchange(building_, scene);
-    if (builder) Guard("  at scene builder of \"" + name + "\"", [&] { builder(*scene); });
+    if (builder) Guard("in the builder of scene \"" + name + "\"", [&] { builder(*scene); });
     building_ = outer;
     return scene;
 }
@@ -299,7 +322,7 @@ std::shared_ptr<Scene> Engine::activeScene() {
         // There is always a scene to put new objects in.
         scene = scenes_.empty() ? nullptr : scenes_.front();
         if (!scene) {
-            scene = std::make_shared<Scene>("Untitled", nextSceneHandle_++);
+            scene = std::make_shared<Scene>(kFirstSceneName, nextSceneHandle_++);
             scenes_.push_back(scene);
         }
         active_ = scene;
@@ -307,8 +330,21 @@ std::shared_ptr<Scene> Engine::activeScene() {
     return scene;
 }
 
-void Engine::SetActiveScene(const std::shared_ptr<Scene>& scene) {
-    if (scene && scene->loaded_ && scene != kept_) active_ = scene;
+bool Engine::SetActiveScene(const std::shared_ptr<Scene>& scene) {
+    if (!scene) {
+        Console::LogError("SetActiveScene refused: no scene was given");
+        return false;
+    }
+    if (scene == kept_) {
+        Console::LogError("SetActiveScene refused: the kept objects have no scene of their own to make active");
+        return false;
+    }
+    if (!scene->loaded_ || std::find(scenes_.begin(), scenes_.end(), scene) == scenes_.end()) {
+        Console::LogError("SetActiveScene refused: scene \"" + scene->name() + "\" is not loaded in this engine");
+        return false;
+    }
+    active_ = scene;
+    return true;
 }
 
 std::vector<std::shared_ptr<Scene>> Engine::loadedScenes() const { return scenes_; }
@@ -325,8 +361,12 @@ std::shared_ptr<Scene> Engine::sceneForNewObjects() { return building_ ? buildin
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (auto parent = root->transform_.parent()) root = parent.get();
+    if (!root->IsAlive()) {
+        Console::LogError("DontDestroyOnLoad refused: \"" + object.name() + "\" has been destroyed");
+        return;
+    }
     auto scene = root->scene_.lock();
-    if (scene == kept_ || !root->IsAlive()) return;
+    if (scene == kept_) return;
     auto self = root->shared_from_this();
     if (scene) std::erase(scene->roots_, self);
     root->scene_ = kept_;
@@ -334,28 +374,55 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 }
 
 // ---------------------------------------------------------------- lifecycle
+//
+// Each lifecycle step of a component is called from one function below, which checks the
+// step's guard right before the call: an earlier step of the same walk may have switched the
+// object off or back on, or disabled or destroyed the component.
+
+bool Engine::ShouldBeEnabled(const Component& c) {
+    if (!c.IsAlive() || c.destroying_ || !c.enabled_) return false;
+    auto go = c.gameObject();
+    return go && go->activeInHierarchy();
+}
+
+void Engine::RunAwake(Component& c) {
+    if (c.awoken_ || !c.IsAlive() || c.destroying_) return;
+    auto go = c.gameObject();
+    if (!go || !go->activeInHierarchy()) return;  // waits for the object's activation
+    c.awoken_ = true;
+    GuardStep(c, "Awake", [&] { c.Awake(); });
+}
+
+void Engine::RunOnEnable(Component& c) {
+    if (c.enableCalled_ || !c.awoken_ || !ShouldBeEnabled(c)) return;
+    c.enableCalled_ = true;
+    GuardStep(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void Engine::RunOnDisable(Component& c) {
+    if (!c.enableCalled_ || ShouldBeEnabled(c)) return;
+    c.enableCalled_ = false;
+    StopRoutinesOf(&c);
+    GuardStep(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Engine::RunOnDestroy(Component& c) {
+    // Called once, by the destroy that marked the component; only one that woke hears it.
+    if (!c.destroying_ || c.IsAlive() || !c.awoken_) return;
+    GuardStep(c, "OnDestroy", [&] { c.OnDestroy(); });
+}
 
 void Engine::ComponentAttached(const std::shared_ptr<Component>& c) {
     c->bornFrame_ = time_.frameCount;
-    auto go = c->gameObject();
-    if (!go || !go->activeInHierarchy()) return;  // Awake waits for activation
-    c->awoken_ = true;
-    GuardStep(*c, "Awake", [&] { c->Awake(); });
-    if (c->IsAlive() && c->enabled_ && go->activeInHierarchy() && !c->enableCalled_) {
-        c->enableCalled_ = true;
-        GuardStep(*c, "OnEnable", [&] { c->OnEnable(); });
-    }
+    RunAwake(*c);
+    RunOnEnable(*c);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
-    auto go = c.gameObject();
-    if (!go || !go->activeInHierarchy()) return;
-    if (enabled && !c.enableCalled_) {
-        c.enableCalled_ = true;
-        GuardStep(c, "OnEnable", [&] { c.OnEnable(); });
-    } else if (!enabled && c.enableCalled_) {
-        c.enableCalled_ = false;
-        GuardStep(c, "OnDisable", [&] { c.OnDisable(); });
+    if (enabled) {
+        RunOnEnable(c);
+    } else {
+        RunOnDisable(c);
     }
 }
 
@@ -373,14 +440,8 @@ void Engine::Activate(GameObject& object) {
     // Parent first, then the children that are themselves active.
     if (!object.IsAlive() || !object.activeInHierarchy()) return;
     for (auto& c : object.components()) {
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            GuardStep(*c, "Awake", [&] { c->Awake(); });
-        }
-        if (c->IsAlive() && c->enabled_ && object.activeInHierarchy() && !c->enableCalled_) {
-            c->enableCalled_ = true;
-            GuardStep(*c, "OnEnable", [&] { c->OnEnable(); });
-        }
+        RunAwake(*c);
+        RunOnEnable(*c);
     }
     for (auto& child : object.transform_.children()) Activate(*child);
 }
@@ -392,14 +453,7 @@ void Engine::Deactivate(GameObject& object) {
         if ((*it)->activeSelf_) Deactivate(**it);
     }
     auto components = object.components();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto& c = *it;
-        StopRoutinesOf(c.get());
-        if (c->enableCalled_) {
-            c->enableCalled_ = false;
-            GuardStep(*c, "OnDisable", [&] { c->OnDisable(); });
-        }
-    }
+    for (auto it = components.rbegin(); it != components.rend(); ++it) RunOnDisable(**it);
 }
 
 // ---------------------------------------------------------------- destroy
@@ -435,15 +489,13 @@ void Engine::FlushDestroys() {
 }
 
 void Engine::DestroyComponentNow(const std::shared_ptr<Component>& c, bool detach) {
-    if (!c->IsAlive()) return;
+    // A destroy asked for by the component's own disable step is the one under way.
+    if (!c->IsAlive() || c->destroying_) return;
+    c->destroying_ = true;
     StopRoutinesOf(c.get());
-    if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        GuardStep(*c, "OnDisable", [&] { c->OnDisable(); });
-    }
-    if (!c->IsAlive()) return;  // OnDisable destroyed it already
+    RunOnDisable(*c);
     c->MarkDestroyed();
-    if (c->awoken_) GuardStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    RunOnDestroy(*c);
     if (detach) {
         if (auto go = c->gameObject()) std::erase(go->components_, c);
     }
@@ -474,9 +526,8 @@ void Engine::Detach(GameObject& object) {
 RoutineHandle Engine::StartRoutine(const std::shared_ptr<Component>& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner || !owner->isActiveAndEnabled()) {
-        auto go = owner ? owner->gameObject() : nullptr;
-        Console::LogError("Coroutine couldn't be started because the the game object '" + (go ? go->name() : std::string()) +
-                          "' is inactive!");
+        Console::LogError("StartCoroutine refused: " + NotRunningReason(owner.get()) +
+                          "; routines run only on an enabled component of an active object");
         return {};
     }
     auto state = std::make_shared<RoutineState>();
@@ -495,7 +546,7 @@ void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& state) {
     auto& promise = state->handle.promise();
     if (promise.error) {
         auto owner = state->owner.lock();
-        const std::string where = owner ? Where(*owner, "routine") : std::string("  at routine");
+        const std::string where = owner ? DescribeStep(*owner, "a routine") : std::string("in a routine");
         auto error = std::exchange(promise.error, nullptr);
         Guard(where, [&] { std::rethrow_exception(error); });
         FinishRoutine(*state);
@@ -535,7 +586,7 @@ void Engine::RunRoutines(WaitPhase phase) {
         // Never resumed in the frame it began to wait, except at that frame's end.
         if (phase == WaitPhase::Update && state->suspendFrame >= time_.frameCount) continue;
         bool ready = true;
-        if (wait.ready) Guard("  at routine wait", [&] { ready = wait.ready(); });
+        if (wait.ready) Guard("in the wait condition of a routine", [&] { ready = wait.ready(); });
         if (!ready) continue;
         wait = {};
         ResumeRoutine(state);

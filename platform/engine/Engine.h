@@ -1,5 +1,7 @@
 // The engine: scenes, the frame loop with its phases, destroys, routines and the exception
-// boundary. One engine is current at a time (tests make a fresh one per case).
+// boundary. One engine is current at a time (tests make a fresh one per case). Engines nest
+// last-in first-out: a new engine is current until it ends, then the one before it again;
+// ending an engine while a newer one lives stops the process with a message on stderr.
 //
 // A frame, in order: pending destroys; time; Start of components born before this frame;
 // fixed steps; early hooks (input, web pump, async completions); Update; routines; LateUpdate;
@@ -67,11 +69,14 @@ public:
     // Destroys the scene's objects; false when it is not loaded or is the last loaded scene.
     bool UnloadScene(const std::shared_ptr<Scene>& scene);
     std::shared_ptr<Scene> activeScene();
-    void SetActiveScene(const std::shared_ptr<Scene>& scene);
+    // Makes a loaded scene of this engine the active one; false, with an error line saying
+    // why, for none, an unloaded scene or the kept-objects scene.
+    bool SetActiveScene(const std::shared_ptr<Scene>& scene);
     // The loaded scenes in load order (not the kept-objects scene).
     std::vector<std::shared_ptr<Scene>> loadedScenes() const;
     std::shared_ptr<Scene> FindScene(const std::string& name) const;
-    // Keeps a root object across scene loads (a child keeps its root).
+    // Keeps a root object across scene loads (a child keeps its root); a destroyed object is
+    // refused with an error line.
     void DontDestroyOnLoad(GameObject& object);
     std::shared_ptr<Scene> keptObjectsScene() const { return kept_; }
 
@@ -128,6 +133,11 @@ private:
     void FlushDestroys();
     void DestroyTree(const std::shared_ptr<GameObject>& object);
     void DestroyComponentNow(const std::shared_ptr<Component>& component, bool detach);
+    static bool ShouldBeEnabled(const Component& c);
+    void RunAwake(Component& c);
+    void RunOnEnable(Component& c);
+    void RunOnDisable(Component& c);
+    void RunOnDestroy(Component& c);
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void Detach(GameObject& object);
@@ -151,6 +161,9 @@ private:
     int nextHookId_ = 1;
     Engine* previous_ = nullptr;
 };
+
+// The stack text of a failing component step: the step, the component's type and its object.
+std::string DescribeStep(const Component& component, std::string_view step);
 
 // Shorthands on the current engine.
 void Destroy(const std::shared_ptr<GameObject>& object);

@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 
 namespace Tamsel::Engine {
@@ -54,9 +55,19 @@ std::shared_ptr<Scene> GameObject::scene() const {
 
 void GameObject::SetParent(const std::shared_ptr<GameObject>& parent) {
     if (!IsAlive() || transform_.parent() == parent) return;
-    // Refuse cycles: the new parent may not be this object or one of its descendants.
+    // A destroyed parent is out of every walk, and so would the child be.
+    if (parent && !parent->IsAlive()) {
+        Console::LogError("SetParent refused: \"" + parent->name() + "\", the parent given to \"" + name() +
+                          "\", has been destroyed");
+        return;
+    }
+    // The new parent may not be this object or one of its descendants.
     for (auto p = parent; p; p = p->transform_.parent()) {
-        if (p.get() == this) return;
+        if (p.get() == this) {
+            Console::LogError("SetParent refused: \"" + name() + "\" cannot go under \"" + parent->name() +
+                              "\", which is itself or below it");
+            return;
+        }
     }
     auto self = shared_from_this();
     const bool was = activeInHierarchy();

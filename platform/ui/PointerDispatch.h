@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/TypeName.h"
 #include "platform/ui/PointerReceivers.h"
 
 namespace Tamsel::UI::PointerDispatch {
@@ -50,9 +49,7 @@ bool Deliver(const std::shared_ptr<Tamsel::Engine::GameObject>& object, PointerD
         auto* handler = dynamic_cast<typename Event::ReceiverType*>(c.get());
         if (!handler) continue;
         handled = true;
-        const Tamsel::Engine::Component& component = *c;
-        const std::string where = "  at " + Tamsel::Engine::QualifiedTypeName(typeid(component)) + "." +
-                                  Event::kMethod + " () on object \"" + object->name() + "\"";
+        const std::string where = Tamsel::Engine::DescribeStep(*c, Event::kMethod);
         Tamsel::Engine::Engine::Current().Guard(where, [&] { Event::Call(*handler, data); });
     }
     return handled;

@@ -3,26 +3,53 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/web/WebRequest.h"
 
 namespace Tamsel::Web {
 namespace {
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    body->append(data, size * count);
-    return size * count;
-}
-
-int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-    auto* expected = static_cast<int64_t*>(user);
-    if (total > 0) *expected = static_cast<int64_t>(total);
-    return 0;
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
+
+size_t WebClient::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* request = static_cast<WebRequest*>(user);
+    const size_t bytes = size * count;
+    if (static_cast<uint64_t>(request->body_.size()) + bytes > static_cast<uint64_t>(request->bodyCap_)) {
+        request->tooLarge_ = true;
+        return 0;  // anything but `bytes` stops the transfer
+    }
+    request->body_.append(data, bytes);
+    request->lastActivity_ = std::chrono::steady_clock::now();
+    return bytes;
+}
+
+int WebClient::OnProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* request = static_cast<WebRequest*>(user);
+    if (total > 0) request->expectedBytes_ = static_cast<int64_t>(total);
+    if (total > request->bodyCap_) {
+        request->tooLarge_ = true;
+        return 1;  // an announced length above the cap stops the transfer before the body
+    }
+    const int64_t moved = static_cast<int64_t>(received) + static_cast<int64_t>(sent);
+    if (moved != request->bytesMoved_) {
+        request->bytesMoved_ = moved;
+        request->lastActivity_ = std::chrono::steady_clock::now();
+    }
+    return 0;
+}
 
 WebClient& WebClient::Instance() {
     static WebClient client;
@@ -51,23 +78,30 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
     curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer_);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &request->expectedBytes_);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Only the web's own schemes, also across redirects: a URL from outside cannot read files.
+    // A redirect keeps https once a request has it: no downgrade to plain http.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     StartsWithNoCase(request->url_, "https:") ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string& ca = request->caFile_.empty() ? caFile_ : request->caFile_;
     if (!ca.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
-    if (request->timeoutSeconds_ > 0) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request->timeoutSeconds_ * 1000));
-    }
+    const double timeout = request->timeoutSeconds_ > 0 ? request->timeoutSeconds_ : limits_.defaultTimeoutSeconds;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp(timeout, 0.001, 1e9) * 1000));
+    // The stall time-out is watched by Pump, from the last time bytes moved.
+    request->bytesMoved_ = 0;
+    request->lastActivity_ = std::chrono::steady_clock::now();
+    request->bodyCap_ =
+        request->maxResponseBytes_ > 0 ? request->maxResponseBytes_ : std::max<int64_t>(limits_.maxResponseBytes, 0);
+    request->tooLarge_ = false;
     if (request->method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->requestBody_.data());
@@ -114,7 +148,10 @@ void WebClient::Pump() {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         std::string error;
         WebResult result = WebResult::Success;
-        if (code != CURLE_OK) {
+        if (request->tooLarge_) {
+            result = WebResult::ConnectionError;
+            error = "Response larger than " + std::to_string(request->bodyCap_) + " bytes";
+        } else if (code != CURLE_OK) {
             result = WebResult::ConnectionError;
             error = request->errorBuffer_[0] ? request->errorBuffer_ : curl_easy_strerror(code);
         } else if (status >= 400) {
@@ -123,6 +160,22 @@ void WebClient::Pump() {
         }
         Stop(*request);
         request->Finish(result, status, std::move(error));
+    }
+    FailStalled();
+}
+
+void WebClient::FailStalled() {
+    const auto stall = std::chrono::duration<double>(std::max(limits_.stallTimeoutSeconds, 0.001));
+    const auto now = std::chrono::steady_clock::now();
+    auto running = running_;  // a completion callback may start or stop requests
+    for (auto& request : running) {
+        if (!request->easy_ || now - request->lastActivity_ < stall) continue;
+        long status = 0;
+        curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
+        Stop(*request);
+        std::ostringstream error;
+        error << "No bytes moved for " << limits_.stallTimeoutSeconds << " seconds: the transfer stalled";
+        request->Finish(WebResult::ConnectionError, status, error.str());
     }
 }
 

@@ -1,6 +1,8 @@
 // The process-wide transfer engine behind WebRequest: libcurl's multi interface, moved on
 // once per frame from the main loop (an early-frame hook on the current engine). Peer and
-// host checking of TLS are always on; tests point the client at their own CA file.
+// host checking of TLS are always on; tests point the client at their own CA file. A redirect
+// never leaves https for http. Every request has a total and a stall time-out and a cap on
+// its body (WebLimits.h).
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/web/MainLoopHook.h"
+#include "platform/web/WebLimits.h"
 
 namespace Tamsel::Web {
 
@@ -23,6 +26,9 @@ public:
     // The CA bundle used to check servers; empty uses the system's store.
     void SetCaFile(std::string path) { caFile_ = std::move(path); }
     const std::string& caFile() const { return caFile_; }
+    // Time-outs and the body cap of requests started from now on (WebLimits.h).
+    void SetLimits(const WebLimits& limits) { limits_ = limits; }
+    const WebLimits& limits() const { return limits_; }
 
     // Moves every running transfer on and completes those that ended. Called each frame by
     // the main-loop hook; code without an engine may call it itself.
@@ -36,9 +42,13 @@ private:
     WebClient();
     void Start(const std::shared_ptr<WebRequest>& request);
     void Stop(WebRequest& request);
+    void FailStalled();
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static int OnProgress(void* user, int64_t total, int64_t received, int64_t, int64_t sent);
 
     void* multi_ = nullptr;
     std::string caFile_;
+    WebLimits limits_;
     std::vector<std::shared_ptr<WebRequest>> running_;
     MainLoopHook hook_;
 };

@@ -8,6 +8,7 @@
 //   request->Send();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,8 +32,13 @@ public:
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
     void SetRequestHeader(const std::string& name, const std::string& value);
-    // Total time-out of the whole transfer in seconds; 0 waits without limit.
+    // Total time-out of the whole transfer in seconds; 0 (or less): the client's default
+    // (WebLimits::defaultTimeoutSeconds). Every request also fails when it stalls.
     void set_timeout(double seconds) { timeoutSeconds_ = seconds; }
+    // Largest response body this request accepts, in bytes; 0 (the default): the client's
+    // default (WebLimits::maxResponseBytes). A body that is announced or grows beyond it ends
+    // the request as a ConnectionError, "Response larger than N bytes", as soon as it passes.
+    void set_maxResponseBytes(int64_t bytes) { maxResponseBytes_ = bytes; }
     // A CA bundle for this request only; empty uses the client's (see WebClient::SetCaFile).
     void set_caFile(std::string path) { caFile_ = std::move(path); }
     // Called once, on the main loop, when the request has ended (not after Abort).
@@ -65,6 +71,10 @@ private:
     std::string requestBody_;
     std::map<std::string, std::string> headers_;
     double timeoutSeconds_ = 0;
+    int64_t maxResponseBytes_ = 0;  // this request's own cap; 0: the client's
+    int64_t bodyCap_ = 0;           // the cap in force while the transfer runs
+    int64_t bytesMoved_ = 0;        // received and sent so far, for the stall time-out
+    std::chrono::steady_clock::time_point lastActivity_;
     std::string caFile_;
     std::function<void(WebRequest&)> completed_;
 
@@ -74,6 +84,7 @@ private:
     std::string error_;
     std::string body_;
     int64_t expectedBytes_ = -1;
+    bool tooLarge_ = false;   // the body passed its cap; the transfer was stopped
     void* easy_ = nullptr;    // the transfer while it runs
     void* headerList_ = nullptr;
     char errorBuffer_[256] = {};

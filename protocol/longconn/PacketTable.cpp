@@ -47,10 +47,11 @@ namespace {
 
 using namespace generated;
 
-// 711 is named kTEnterEvent; 7301 is also kTJoinPhotoEvent and carries the song play state.
+// In the order in which the numbers are announced to the host: requests and answers of the
+// room, messages and events first (701 to 711), then the events, connection state and
+// updates (712 to 7103). 711 is named kTEnterEvent; 7301 is also kTJoinPhotoEvent and
+// carries the song play state.
 const PacketEntry kPackets[] = {
-    {EPktType::kTQueryConnectStatusReq, &kRecordTQueryConnectStatusReq},
-    {EPktType::kTQueryConnectStatusRsp, &kRecordTQueryConnectStatusRsp},
     {EPktType::kTStartLiveReq, &kRecordTStartLiveReq},
     {EPktType::kTStartLiveRsp, &kRecordTStartLiveRsp},
     {EPktType::kTStopLiveReq, &kRecordTStopLiveReq},
@@ -60,28 +61,30 @@ const PacketEntry kPackets[] = {
     {EPktType::kTExitRoomReq, &kRecordTExitRoomReq},
     {EPktType::kTExitRoomRsp, &kRecordTExitRoomRsp},
     {EPktType::kTSendDanmakuReq, &kRecordTSendDanmakuReq},
+    {EPktType::kTSendIMMessageReq, &kRecordTSendIMMessageReq},
     {EPktType::kTSendDanmakuRsp, &kRecordTSendDanmakuRsp},
+    {EPktType::kTSendIMMessageRsp, &kRecordTSendIMMessageRsp},
+    {EPktType::kTConfirmReadMessageReq, &kRecordTConfirmReadMessageReq},
     {EPktType::kTDanmakuEvent, &kRecordTDanmakuEvent},
+    {EPktType::kTGiftEvent, &kRecordTGiftEvent},
     {EPktType::kTEnterEvent, &kRecordTEnterRoomEvent},
     {EPktType::kTExitRoomEvent, &kRecordTExitRoomEvent},
-    {EPktType::kTOnSeatEvent, &kRecordTOnSeatEvent},
-    {EPktType::kTOffSeatEvent, &kRecordTOffSeatEvent},
-    {EPktType::kTGiftEvent, &kRecordTGiftEvent},
-    {EPktType::kTRoomBroadcastLightMsgEvent, &kRecordTRoomBroadcastLightMsgEvent},
-    {EPktType::kTUserConnectEvent, &kRecordTUserConnectEvent},
-    {EPktType::kTUserForbidEvent, &kRecordTUserForbidEvent},
-    {EPktType::kTUserInfoUpdateEvent, &kRecordTUserInfoUpdateEvent},
-    {EPktType::kTSendIMMessageReq, &kRecordTSendIMMessageReq},
-    {EPktType::kTSendIMMessageRsp, &kRecordTSendIMMessageRsp},
-    {EPktType::kTIMMessageEvent, &kRecordTIMMessageEvent},
-    {EPktType::kTConfirmReadMessageReq, &kRecordTConfirmReadMessageReq},
-    {EPktType::kTChangeImSceneEvent, &kRecordTChangeImSceneEvent},
     {EPktType::kTRoomInfoUpdateEvent, &kRecordTRoomInfoUpdateEvent},
     {EPktType::kTRoomUserUpdateEvent, &kRecordTRoomUserUpdateEvent},
-    {EPktType::kTRoomTopIncrementRankUpdate, &kRecordTRoomTopIncrementRankUpdate},
+    {EPktType::kTOnSeatEvent, &kRecordTOnSeatEvent},
+    {EPktType::kTOffSeatEvent, &kRecordTOffSeatEvent},
+    {EPktType::kTChangeImSceneEvent, &kRecordTChangeImSceneEvent},
+    {EPktType::kTRoomBroadcastLightMsgEvent, &kRecordTRoomBroadcastLightMsgEvent},
+    {EPktType::kTIMMessageEvent, &kRecordTIMMessageEvent},
+    {EPktType::kTQueryConnectStatusReq, &kRecordTQueryConnectStatusReq},
+    {EPktType::kTQueryConnectStatusRsp, &kRecordTQueryConnectStatusRsp},
+    {EPktType::kTUserConnectEvent, &kRecordTUserConnectEvent},
+    {EPktType::kTUserForbidEvent, &kRecordTUserForbidEvent},
     {EPktType::kTSeatStateUpdateEvent, &kRecordTSeatStateUpdateEvent},
     {EPktType::kTRoomSongListUpdateEvent, &kRecordTRoomSongListUpdateEvent},
     {EPktType::kTRoomSongPlayStateEvent, &kRecordTRoomSongPlayStateEvent},
+    {EPktType::kTUserInfoUpdateEvent, &kRecordTUserInfoUpdateEvent},
+    {EPktType::kTRoomTopIncrementRankUpdate, &kRecordTRoomTopIncrementRankUpdate},
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Download sizes and dependency downloads into the bundle cache.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/catalog/ContentPath.h"
 #include "tests/catalog/support/ContentFixture.h"
 
@@ -100,6 +103,92 @@ TEST_F(CatalogDownloadTest, ConcurrentDownloadsOfOneBundleShareOneRequest) {
     EXPECT_EQ(first->Status(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(second->Status(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(server_->requestCount() - before, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tamsel::Catalog;
+
+// Bundles served by a hostile server: one floods without end, one falls silent.
+class HostileBundleServerTest : public Tamsel::Testing::ContentFixture {
+protected:
+    void SetUp() override {
+        ContentFixture::SetUp();
+        Write("src/hostile/flood/Assets/flood.txt", "flood");
+        Write("src/hostile/silent/Assets/silent.txt", "silent");
+        Write("src/hostile/trickle/Assets/trickle.txt", "trickle");
+        Build("hostile", "hostile");
+        // Files in the served folder win over handlers: the handlers answer once they are gone.
+        for (const char* name : {"flood", "silent", "trickle"})
+            std::filesystem::remove(path(std::string("www/hostile/") + name + ".bundle"));
+        LoadCatalog(server_->url("/hostile/catalog.json"));
+    }
+    void TearDown() override {
+        Tamsel::Web::WebClient::Instance().SetLimits({});
+        ContentFixture::TearDown();
+    }
+    void ExtendServer(httplib::Server& server) override {
+        Tamsel::Testing::ServeEndlessBody(server, "/hostile/flood.bundle", flooded_);
+        server.Get("/hostile/silent.bundle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write("TSLB", 4);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                return false;
+            });
+        });
+        // A byte every 100 ms for 3 s: never stalled, never done in time.
+        server.Get("/hostile/trickle.bundle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 30) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return sink.write("x", 1);
+            });
+        });
+    }
+    std::shared_ptr<std::atomic<int64_t>> flooded_ = std::make_shared<std::atomic<int64_t>>(0);
+};
+
+TEST_F(HostileBundleServerTest, FloodedDownloadStopsAtTheDeclaredSize) {
+    LocationList found;
+    ASSERT_TRUE(ContentCatalog::Instance().Locate("Assets/flood.txt", "", found));
+    const auto* options = dynamic_cast<const BundleRequestOptions*>(found[0]->Dependencies.at(0)->Data.get());
+    ASSERT_TRUE(options);
+    auto download = ContentCatalog::Instance().DownloadDependenciesAsync({"Assets/flood.txt"}, false);
+    ASSERT_TRUE(Finish(download));
+    EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(
+        download->OperationException().find("Response larger than " + std::to_string(options->BundleSize) + " bytes"),
+        std::string::npos)
+        << download->OperationException();
+    EXPECT_LE(download->GetDownloadStatus().DownloadedBytes, options->BundleSize);
+    EXPECT_LT(flooded_->load(), int64_t{32} << 20);
+    EXPECT_FALSE(ContentCatalog::Instance().resourceManager().cache().IsCached(*options));
+}
+
+TEST_F(HostileBundleServerTest, SlowServersFailTheDownloadAtTheirTimeOut) {
+    struct Case {
+        const char* key;
+        double total, stall;  // the web limits in force
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"Assets/trickle.txt", 1, 30, "imed out"},  // never stalled: the default total time-out ends it
+        {"Assets/silent.txt", 300, 1, "stalled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Tamsel::Web::WebLimits limits;
+        limits.defaultTimeoutSeconds = c.total;
+        limits.stallTimeoutSeconds = c.stall;
+        Tamsel::Web::WebClient::Instance().SetLimits(limits);
+        auto download = ContentCatalog::Instance().DownloadDependenciesAsync({c.key}, false);
+        ASSERT_TRUE(Finish(download));
+        EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed);
+        EXPECT_NE(download->OperationException().find(c.errorPart), std::string::npos)
+            << download->OperationException();
+    }
 }
 
 }  // namespace

@@ -105,6 +105,37 @@ TEST_F(CatalogLoadTest, RefusedCatalogsRegisterNothing) {
     EXPECT_NE(missing->OperationException().find("404"), std::string::npos);
 }
 
+TEST_F(CatalogLoadTest, WrongShapeFailsItsLoadOnceNamingTheField) {
+    Write("www/bad/catalog.json", R"({"format": "1", "bundles": [], "entries": []})");
+    auto op = ContentCatalog::Instance().LoadContentCatalogAsync(server_->url("/bad/catalog.json"));
+    int completions = 0;
+    op->AddCompleted([&](AsyncOperationBase&) { ++completions; });
+    ASSERT_TRUE(Finish(op));
+    engine_.StepFrames(5, 0.03f);
+    EXPECT_EQ(op->Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(op->OperationException().find("field format must be the integer 1"), std::string::npos)
+        << op->OperationException();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(console_.find("Exception"), std::string::npos) << console_;
+    EXPECT_EQ(ContentCatalog::Instance().ResourceLocators().size(), 0u);
+}
+
+TEST_F(CatalogLoadTest, AStepThatThrowsFailsItsOperationOnce) {
+    auto op = std::make_shared<AsyncOperation<int>>("throwing");
+    int steps = 0;
+    op->SetStep([&](AsyncOperationBase&) {
+        ++steps;
+        throw std::runtime_error("bad input");
+    });
+    OperationRunner::Instance().Run(op);
+    ASSERT_TRUE(Finish(op));
+    engine_.StepFrames(5, 0.03f);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(op->Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(op->OperationException(), "Operation throwing failed: bad input");
+    EXPECT_EQ(console_.find("Exception"), std::string::npos) << console_;
+}
+
 TEST_F(CatalogLoadTest, CorruptBundleIsRefusedAndLeavesLoadedContentAlone) {
     LoadCatalog(url_);
     auto& catalog = ContentCatalog::Instance();

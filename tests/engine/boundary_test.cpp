@@ -36,8 +36,9 @@ struct Boundary : ::testing::Test {
     int id = 0;
     void SetUp() override {
         Console::SetSink([](LogType, const std::string&) {});
-        id = Console::Subscribe(
-            [this](const std::string& l, const std::string& s, LogType t) { notices.push_back({l, s, t}); });
+        id = Console::Subscribe([this](const std::string& l, const std::string& s, LogType t) {
+            notices.push_back({l, s, t});
+        });
     }
     void TearDown() override { Console::Reset(); }
 };
@@ -51,7 +52,7 @@ TEST_F(Boundary, AThrowingUpdateRaisesAnExceptionNoticeAndTheNextComponentStillR
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0].type, LogType::Exception);
     EXPECT_EQ(notices[0].log, "boom");
-    EXPECT_THAT(notices[0].stack, HasSubstr("Thrower.Update"));
+    EXPECT_THAT(notices[0].stack, HasSubstr("in Update of Tamsel::Engine::(anonymous namespace)::Thrower"));
     EXPECT_THAT(notices[0].stack, HasSubstr("\"obj\""));
 }
 

@@ -1,46 +1,34 @@
-// Fuzz target: the first input byte picks a record type (bit 7: wrapped encoding, the rest an
-// index into the registry, then the test-only records); the rest is decoded. A record that decodes must encode to bytes
-// that decode again and encode to the same bytes the second time round; its display and JSON
+// Fuzz target: the first two input bytes pick a record type and the encoding (see
+// RecordSelector.h); the rest is decoded. A record that decodes must encode to bytes that
+// decode again and encode to the same bytes the second time round; its display and JSON
 // forms are produced too, and the JSON form must read back to the same JSON text.
+// Seeds: written by make_record_seeds (see record.cmake), one bare and one wrapped encoding of
+// every record filled with sample values, plus hand-made inputs (names not starting "gen-").
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
-#include "protocol/Registry.h"
-#include "testing/Sample.h"
-#include "testing/other/Uses.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/RecordSelector.h"
 
 namespace {
-// Every protocol record, then the test-only records that carry the shapes the protocol's
-// shared records lack (floats, doubles, maps, maps of maps, records that hold themselves).
-const std::vector<const tamsel::tars::RecordInfo*>& Records() {
-    static const std::vector<const tamsel::tars::RecordInfo*> all = [] {
-        std::vector<const tamsel::tars::RecordInfo*> v(tamsel::protocol::AllRecords().begin(), tamsel::protocol::AllRecords().end());
-        for (const auto* info : {tamsel::SampleAll().Info(), tamsel::SampleInner().Info(), tamsel::SampleKeywords().Info(),
-                                 tamsel::SampleEmpty().Info(), tamsel::SampleUser().Info(), tamsel::SampleTree().Info()}) {
-            v.push_back(info);
-        }
-        return v;
-    }();
-    return all;
-}
-
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "fuzz_record: %s\n", what);
-    std::abort();
+// The record's name leads the line.
+void Broken(const tamsel::tars::RecordInfo& info, const char* what, const char* detail = "") {
+    tamsel::fuzz::Broken("record", (std::string(info.name) + ": " + what).c_str(), detail);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1) return 0;
-    const auto& records = Records();
-    const tamsel::tars::RecordInfo* info = records[(data[0] & 0x7F) % records.size()];
-    const bool wrapped = (data[0] & 0x80) != 0;
-    const std::span<const uint8_t> input(data + 1, size - 1);
+    const auto selection = tamsel::fuzz::SelectRecord(data, size);
+    if (!selection) return 0;
+    const tamsel::tars::RecordInfo* info = selection->info;
+    const bool wrapped = selection->wrapped;
+    const std::span<const uint8_t> input = selection->rest;
 
     auto record = info->create();
     try {
@@ -58,10 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         tamsel::tars::DecodeBare(first, *again);
     } catch (const tamsel::tars::DecodeError& e) {
-        std::fprintf(stderr, "fuzz_record: %s: own encoding does not decode: %s\n", info->name, e.what());
-        std::abort();
+        Broken(*info, "own encoding does not decode", e.what());
     }
-    if (tamsel::tars::EncodeBare(*again) != first) Broken("encoding differs the second time round");
+    if (tamsel::tars::EncodeBare(*again) != first) Broken(*info, "encoding differs the second time round");
 
     (void)tamsel::tars::DisplayText(*again);
     const std::string json = tamsel::tars::ToJson(*again);
@@ -69,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         tamsel::tars::FromJson(json, *fromJson);
     } catch (const tamsel::tars::JsonError& e) {
-        std::fprintf(stderr, "fuzz_record: %s: own JSON form does not read: %s\n", info->name, e.what());
-        std::abort();
+        Broken(*info, "own JSON form does not read", e.what());
     }
-    if (tamsel::tars::ToJson(*fromJson) != json) Broken("JSON form differs after a JSON round trip");
+    if (tamsel::tars::ToJson(*fromJson) != json) Broken(*info, "JSON form differs after a JSON round trip");
     return 0;
 }

@@ -14,6 +14,24 @@
 
 namespace Tamsel::Testing {
 
+// Answers `route` with a chunked body of 'x' that goes on until `limit` bytes are sent or the
+// client goes away; `sent` counts what was sent. A server that floods its client.
+inline void ServeEndlessBody(httplib::Server& server, const std::string& route,
+                             std::shared_ptr<std::atomic<int64_t>> sent, int64_t limit = int64_t{256} << 20) {
+    server.Get(route, [sent, limit](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [sent, limit](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(65536, 'x');
+            if (*sent >= limit) {
+                sink.done();
+                return true;
+            }
+            if (!sink.write(chunk.data(), chunk.size())) return false;
+            *sent += static_cast<int64_t>(chunk.size());
+            return true;
+        });
+    });
+}
+
 class LoopbackServer {
 public:
     // HTTPS with a fresh certificate written to `tlsFolder`; empty folder: plain HTTP.

@@ -21,11 +21,13 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
-// The replacements below pair malloc with free on purpose; GCC cannot see that once inlined.
+// The replacements pair malloc with free; GCC's optimiser, once it has inlined them, takes
+// the sized delete's free for one that meets a pointer from operator new (-Wmismatched-new-delete
+// at -O1 and above), which it is not.
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -40,6 +42,9 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -1,8 +1,5 @@
 // The web layer against a real HTTPS server on loopback.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,27 +10,16 @@
 #include "platform/web/WebRequest.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Ports.h"
 
 namespace {
 
+using Tamsel::Testing::ClosedLoopbackPort;
 using Tamsel::Testing::LoopbackServer;
 using Tamsel::Testing::StepUntil;
 using Tamsel::Web::WebClient;
 using Tamsel::Web::WebRequest;
 using Tamsel::Web::WebResult;
-
-// A loopback port that nothing listens on: bound, noted and closed again.
-int ClosedLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -48,12 +34,28 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             res.set_content("late", "text/plain");
         });
+        server_.server().Get("/stall", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write("first bytes", 11);
+                // Then silence, for longer than the stall time-out the test sets.
+                std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+                sink.done();
+                return true;
+            });
+        });
+        server_.server().Get("/announces-too-much", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(200000, 'a'), "application/octet-stream");
+        });
+        Tamsel::Testing::ServeEndlessBody(server_.server(), "/flood", flooded_);
+        server_.server().Get(
+            "/to-http", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(redirectTarget_); });
         server_.Start();
         WebClient::Instance().SetCaFile(server_.certificate().certFile);
     }
     void TearDown() override {
         WebClient::Instance().AbortAll();
         WebClient::Instance().SetCaFile("");
+        WebClient::Instance().SetLimits({});
         std::filesystem::remove_all(std::filesystem::path(server_.certificate().certFile).parent_path());
     }
 
@@ -64,6 +66,8 @@ protected:
     }
 
     Tamsel::Engine::Engine engine_;
+    std::shared_ptr<std::atomic<int64_t>> flooded_ = std::make_shared<std::atomic<int64_t>>(0);
+    std::string redirectTarget_;  // where /to-http sends its client (set before the request)
     // One certificate folder per process: ctest runs the cases side by side.
     LoopbackServer server_{(std::filesystem::temp_directory_path() / ("tamsel-web-test-" + std::to_string(::getpid()))).string()};
 };
@@ -136,6 +140,77 @@ TEST_F(WebRequestTest, TotalTimeOutEndsASlowRequest) {
     Run(request);
     EXPECT_EQ(request->result(), WebResult::ConnectionError);
     EXPECT_NE(request->error().find("imed out"), std::string::npos) << request->error();
+}
+
+TEST_F(WebRequestTest, EveryRequestHasADefaultTimeOut) {
+    Tamsel::Web::WebLimits limits;
+    limits.defaultTimeoutSeconds = 0.2;
+    WebClient::Instance().SetLimits(limits);
+    auto request = Run(WebRequest::Get(server_.url("/slow")));  // sets no time-out of its own
+    EXPECT_EQ(request->result(), WebResult::ConnectionError);
+    EXPECT_NE(request->error().find("imed out"), std::string::npos) << request->error();
+}
+
+TEST_F(WebRequestTest, StalledTransferFailsAfterTheStallTimeOut) {
+    Tamsel::Web::WebLimits limits;
+    limits.stallTimeoutSeconds = 1;
+    WebClient::Instance().SetLimits(limits);
+    const auto started = std::chrono::steady_clock::now();
+    auto request = Run(WebRequest::Get(server_.url("/stall")));
+    EXPECT_EQ(request->result(), WebResult::ConnectionError);
+    EXPECT_NE(request->error().find("stalled"), std::string::npos) << request->error();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2900));
+}
+
+TEST_F(WebRequestTest, BodyPastItsCapFailsAsSoonAsItPasses) {
+    struct Case {
+        const char* name;
+        const char* path;
+        int64_t requestCap;  // 0: the client's default
+        int64_t defaultCap;
+    };
+    const Case cases[] = {
+        {"request's own cap, endless body", "/flood", 100000, int64_t{64} << 20},
+        {"client's default cap, endless body", "/flood", 0, 100000},
+        {"announced length over the cap", "/announces-too-much", 100000, int64_t{64} << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tamsel::Web::WebLimits limits;
+        limits.maxResponseBytes = c.defaultCap;
+        WebClient::Instance().SetLimits(limits);
+        auto request = WebRequest::Get(server_.url(c.path));
+        request->set_maxResponseBytes(c.requestCap);
+        Run(request);
+        EXPECT_EQ(request->result(), WebResult::ConnectionError);
+        EXPECT_EQ(request->error(), "Response larger than 100000 bytes");
+        EXPECT_LE(request->downloadedBytes(), 100000);
+    }
+    EXPECT_LT(flooded_->load(), int64_t{32} << 20);  // the flood was cut off, not read to the end
+
+    auto exact = WebRequest::Get(server_.url("/hello"));
+    exact->set_maxResponseBytes(14);  // a body of exactly the cap is fine
+    EXPECT_EQ(Run(exact)->result(), WebResult::Success);
+}
+
+TEST_F(WebRequestTest, RedirectNeverLeavesHttpsForHttp) {
+    LoopbackServer plain;  // plain HTTP
+    plain.server().Get("/hello",
+                       [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
+    const std::string secureHello = server_.url("/hello");
+    plain.server().Get(
+        "/to-https", [secureHello](const httplib::Request&, httplib::Response& res) { res.set_redirect(secureHello); });
+    plain.Start();
+    redirectTarget_ = plain.url("/hello");
+
+    auto downgraded = Run(WebRequest::Get(server_.url("/to-http")));
+    EXPECT_EQ(downgraded->result(), WebResult::ConnectionError);
+    EXPECT_EQ(downgraded->text(), "");
+    EXPECT_EQ(plain.requestCount(), 0);
+
+    auto upgraded = Run(WebRequest::Get(plain.url("/to-https")));
+    EXPECT_EQ(upgraded->result(), WebResult::Success) << upgraded->error();
+    EXPECT_EQ(upgraded->text(), "hello over tls");
 }
 
 TEST_F(WebRequestTest, AbortEndsWithoutCallback) {

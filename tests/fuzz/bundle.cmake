@@ -1,0 +1,1 @@
+tamsel_fuzz(bundle SOURCES fuzz_bundle.cpp DEPS tamsel::catalog)

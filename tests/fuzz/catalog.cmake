@@ -1,0 +1,1 @@
+tamsel_fuzz(catalog SOURCES fuzz_catalog.cpp DEPS tamsel::catalog)

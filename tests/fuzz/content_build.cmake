@@ -1,0 +1,1 @@
+tamsel_fuzz(content_build SOURCES fuzz_content_build.cpp DEPS tamsel::catalog)

@@ -1,0 +1,1 @@
+tamsel_fuzz(des SOURCES fuzz_des.cpp DEPS tamsel::core_cipher)

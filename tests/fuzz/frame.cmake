@@ -1,0 +1,1 @@
+tamsel_fuzz(frame SOURCES fuzz_frame.cpp DEPS tamsel::bridge)

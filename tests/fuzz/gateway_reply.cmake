@@ -1,0 +1,1 @@
+tamsel_fuzz(gateway_reply SOURCES fuzz_gateway_reply.cpp DEPS tamsel::net)

@@ -1,0 +1,1 @@
+tamsel_fuzz(image SOURCES fuzz_image.cpp DEPS tamsel::catalog)

@@ -1,0 +1,1 @@
+tamsel_fuzz(tea SOURCES fuzz_tea.cpp DEPS tamsel::core_cipher)

@@ -1,0 +1,1 @@
+tamsel_fuzz(template SOURCES fuzz_template.cpp DEPS tamsel::catalog)

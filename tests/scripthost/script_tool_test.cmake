@@ -1,0 +1,71 @@
+# tamsel-tool script: keygen, pack with a signature, check with and without the key, the
+# refusals (garbage, wrong key, bad signature), and the fields form.
+# -DTOOL=<tamsel-tool> -DWORK=<scratch folder>
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/hot.lua "local H = Tamsel.Class(\"Tamsel.HotScripts.HotScript\")\nfunction H.Init() end\nfunction H.EnterModule(id) end\n")
+
+function(run expect_rc)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL ${expect_rc})
+    message(FATAL_ERROR "${ARGN}: exit ${rc}, expected ${expect_rc}: ${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+run(0 ${TOOL} script keygen ${WORK}/signing.key)
+string(STRIP "${out}" public_key)
+if(NOT public_key MATCHES "^[0-9a-f]+$")
+  message(FATAL_ERROR "keygen printed '${out}'")
+endif()
+run(1 ${TOOL} script keygen ${WORK}/signing.key)  # never overwritten
+
+execute_process(COMMAND ${TOOL} script pack ${WORK}/hot.lua --sign ${WORK}/signing.key OUTPUT_FILE ${WORK}/hot.bin
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/hot.bin.sig)
+  message(FATAL_ERROR "pack failed (${rc}): ${err}")
+endif()
+file(SIZE ${WORK}/hot.bin.sig sig_size)
+if(NOT sig_size EQUAL 64)
+  message(FATAL_ERROR "the signature is ${sig_size} bytes")
+endif()
+
+run(0 ${TOOL} script check ${WORK}/hot.bin --public-key ${public_key})
+if(NOT out MATCHES "\"signed\":true" OR NOT out MATCHES "HotScript.Init" OR NOT out MATCHES "HotScript.EnterModule"
+   OR out MATCHES "Main.Init")
+  message(FATAL_ERROR "check printed '${out}'")
+endif()
+
+# Bad inputs: one error line, exit 1.
+file(WRITE ${WORK}/garbage.bin "12345")
+run(1 ${TOOL} script check ${WORK}/garbage.bin)
+if(NOT err MATCHES "decipher")
+  message(FATAL_ERROR "garbage: '${err}'")
+endif()
+run(1 ${TOOL} script check ${WORK}/hot.bin --tea-key another-key)
+execute_process(COMMAND ${TOOL} script keygen ${WORK}/other.key OUTPUT_VARIABLE other_key)
+string(STRIP "${other_key}" other_key)
+run(1 ${TOOL} script check ${WORK}/hot.bin --public-key ${other_key})
+if(NOT err MATCHES "signature")
+  message(FATAL_ERROR "wrong key: '${err}'")
+endif()
+file(REMOVE ${WORK}/hot.bin.sig)
+run(1 ${TOOL} script check ${WORK}/hot.bin --public-key ${public_key})
+if(NOT err MATCHES "no signature")
+  message(FATAL_ERROR "missing signature: '${err}'")
+endif()
+if(err MATCHES "${public_key}")
+  message(FATAL_ERROR "a key was printed")
+endif()
+
+file(WRITE ${WORK}/fields.json "{\"FullTypeName\": \"X\", \"fields\": [{\"name\": \"n\", \"type\": \"Int32\", \"value\": 6.5}]}")
+execute_process(COMMAND ${TOOL} script fields INPUT_FILE ${WORK}/fields.json RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"key\":\"n\\+Int32\",\"value\":6")
+  message(FATAL_ERROR "fields printed '${out}'")
+endif()
+file(WRITE ${WORK}/bad.json "[1]")
+execute_process(COMMAND ${TOOL} script fields INPUT_FILE ${WORK}/bad.json RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "bad fields JSON: exit ${rc}")
+endif()

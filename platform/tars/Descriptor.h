@@ -44,7 +44,8 @@ struct ContainerOps {
     const void* (*at)(const void* container, size_t index);
     void* (*append)(void* container);
     // Maps: each entry in key order; the value under a key, made when new.
-    void (*forEach)(const void* container, void* context, void (*visit)(void* context, const void* key, const void* value));
+    void (*forEach)(const void* container, void* context,
+                    void (*visit)(void* context, const void* key, const void* value));
     void* (*slot)(void* container, const void* key);
 };
 
@@ -132,7 +133,9 @@ inline constexpr RecordOps kRecordOps{
 
 template <typename E>
 inline constexpr ContainerOps kListOps{
-    [](const void* handle) -> const void* { return static_cast<const std::shared_ptr<std::vector<E>>*>(handle)->get(); },
+    [](const void* handle) -> const void* {
+        return static_cast<const std::shared_ptr<std::vector<E>>*>(handle)->get();
+    },
     [](void* handle) -> void* {
         auto& h = *static_cast<std::shared_ptr<std::vector<E>>*>(handle);
         h = std::make_shared<std::vector<E>>();
@@ -162,7 +165,9 @@ inline constexpr ContainerOps kListOps{
 
 template <typename K, typename V>
 inline constexpr ContainerOps kMapOps{
-    [](const void* handle) -> const void* { return static_cast<const std::shared_ptr<std::map<K, V>>*>(handle)->get(); },
+    [](const void* handle) -> const void* {
+        return static_cast<const std::shared_ptr<std::map<K, V>>*>(handle)->get();
+    },
     [](void* handle) -> void* {
         auto& h = *static_cast<std::shared_ptr<std::map<K, V>>*>(handle);
         h = std::make_shared<std::map<K, V>>();

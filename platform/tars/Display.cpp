@@ -140,7 +140,8 @@ void Value(std::string& out, int level, const char* name, const TypeInfo& type, 
             const void* list = type.containerOps->get(value);
             if (!list) return Null(out, level, name);
             const size_t n = type.containerOps->size(list);
-            for (size_t i = 0; i < n; ++i) Value(out, level, name, *type.element, type.containerOps->at(list, i), false);
+            for (size_t i = 0; i < n; ++i)
+                Value(out, level, name, *type.element, type.containerOps->at(list, i), false);
             return;
         }
         case Kind::Map: {

@@ -42,7 +42,9 @@ void InputStream::Fail(std::string_view what) const { throw DecodeError(std::str
 
 void InputStream::TypeMismatch() const { Fail("type mismatch."); }
 
-void InputStream::FailDepth() const { Fail("nesting too deep: more than " + std::to_string(options_.maxDepth) + " levels"); }
+void InputStream::FailDepth() const {
+    Fail("nesting too deep: more than " + std::to_string(options_.maxDepth) + " levels");
+}
 
 void InputStream::FailBudget() const { Fail("memory budget exceeded: " + std::to_string(budget_) + " bytes"); }
 

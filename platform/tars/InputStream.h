@@ -65,64 +65,14 @@ public:
     // --- Fields of generated records ---------------------------------------------------
 
     // Each Read has an inline fast path for the common case (the field's head is next, in its
-    // usual form, with its whole value in the input) and an out-of-line one for the rest.
-    TAMSEL_TARS_INLINE void Read(uint32_t tag, int32_t& value) {
-        unsigned type;
-        if (const uint8_t* v = Fast(tag, 4, type)) {
-            switch (static_cast<TarsType>(type)) {
-                case TarsType::Zero: cur_ = v; value = 0; return;
-                case TarsType::Int8: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
-                case TarsType::Int16: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
-                case TarsType::Int32: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
-                default: break;
-            }
-        }
-        ReadSlow(tag, value);
-    }
-    TAMSEL_TARS_INLINE void Read(uint32_t tag, int64_t& value) {
-        unsigned type;
-        if (const uint8_t* v = Fast(tag, 8, type)) {
-            switch (static_cast<TarsType>(type)) {
-                case TarsType::Zero: cur_ = v; value = 0; return;
-                case TarsType::Int8: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
-                case TarsType::Int16: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
-                case TarsType::Int32: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
-                case TarsType::Int64: cur_ = v + 8; value = static_cast<int64_t>(wire::LoadBig<uint64_t>(v)); return;
-                default: break;
-            }
-        }
-        ReadSlow(tag, value);
-    }
-    TAMSEL_TARS_INLINE void Read(uint32_t tag, bool& value) {
-        unsigned type;
-        if (const uint8_t* v = Fast(tag, 1, type)) {
-            if (type == static_cast<unsigned>(TarsType::Zero)) {
-                cur_ = v;
-                value = false;
-                return;
-            }
-            if (type == static_cast<unsigned>(TarsType::Int8)) {
-                cur_ = v + 1;
-                value = v[0] != 0;
-                return;
-            }
-        }
-        ReadSlow(tag, value);
-    }
+    // usual form, with its whole value in the input) and an out-of-line one for the rest; the
+    // scalar and string reads are those of Fields below.
+    TAMSEL_TARS_INLINE void Read(uint32_t tag, int32_t& value) { Fields(*this).Read(tag, value); }
+    TAMSEL_TARS_INLINE void Read(uint32_t tag, int64_t& value) { Fields(*this).Read(tag, value); }
+    TAMSEL_TARS_INLINE void Read(uint32_t tag, bool& value) { Fields(*this).Read(tag, value); }
     void Read(uint32_t tag, float& value);
     void Read(uint32_t tag, double& value);
-    TAMSEL_TARS_INLINE void Read(uint32_t tag, std::optional<std::string>& value) {
-        unsigned type;
-        if (const uint8_t* v = Fast(tag, 1, type); v && type == static_cast<unsigned>(TarsType::String1)) {
-            const size_t n = v[0];
-            if (n <= 15 && n <= static_cast<size_t>(end_ - v) - 1 && IsAsciiShort(v + 1, n) && value) {
-                SetText(*value, v + 1, n);
-                cur_ = v + 1 + n;
-                return;
-            }
-        }
-        ReadSlow(tag, value);
-    }
+    TAMSEL_TARS_INLINE void Read(uint32_t tag, std::optional<std::string>& value) { Fields(*this).Read(tag, value); }
     // A nested record; none when absent.
     template <typename T>
     TAMSEL_TARS_INLINE void Read(uint32_t tag, std::shared_ptr<T>& value) {
@@ -175,10 +125,22 @@ public:
             // matches, anything above 15 when not: one jump decides both.
             if (const uint8_t* v = Fast(tag, 4)) {
                 switch (Type(tag)) {
-                    case 12: cur_ = v; value = 0; return;
-                    case 0: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
-                    case 1: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
-                    case 2: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
+                    case 12:
+                        cur_ = v;
+                        value = 0;
+                        return;
+                    case 0:
+                        cur_ = v + 1;
+                        value = static_cast<int8_t>(v[0]);
+                        return;
+                    case 1:
+                        cur_ = v + 2;
+                        value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v));
+                        return;
+                    case 2:
+                        cur_ = v + 4;
+                        value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v));
+                        return;
                     default: break;
                 }
             }
@@ -187,11 +149,26 @@ public:
         TAMSEL_TARS_INLINE void Read(uint32_t tag, int64_t& value) {
             if (const uint8_t* v = Fast(tag, 8)) {
                 switch (Type(tag)) {
-                    case 12: cur_ = v; value = 0; return;
-                    case 0: cur_ = v + 1; value = static_cast<int8_t>(v[0]); return;
-                    case 1: cur_ = v + 2; value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v)); return;
-                    case 2: cur_ = v + 4; value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v)); return;
-                    case 3: cur_ = v + 8; value = static_cast<int64_t>(wire::LoadBig<uint64_t>(v)); return;
+                    case 12:
+                        cur_ = v;
+                        value = 0;
+                        return;
+                    case 0:
+                        cur_ = v + 1;
+                        value = static_cast<int8_t>(v[0]);
+                        return;
+                    case 1:
+                        cur_ = v + 2;
+                        value = static_cast<int16_t>(wire::LoadBig<uint16_t>(v));
+                        return;
+                    case 2:
+                        cur_ = v + 4;
+                        value = static_cast<int32_t>(wire::LoadBig<uint32_t>(v));
+                        return;
+                    case 3:
+                        cur_ = v + 8;
+                        value = static_cast<int64_t>(wire::LoadBig<uint64_t>(v));
+                        return;
                     default: break;
                 }
             }
@@ -200,8 +177,14 @@ public:
         TAMSEL_TARS_INLINE void Read(uint32_t tag, bool& value) {
             if (const uint8_t* v = Fast(tag, 1)) {
                 switch (Type(tag)) {
-                    case 12: cur_ = v; value = false; return;
-                    case 0: cur_ = v + 1; value = v[0] != 0; return;
+                    case 12:
+                        cur_ = v;
+                        value = false;
+                        return;
+                    case 0:
+                        cur_ = v + 1;
+                        value = v[0] != 0;
+                        return;
                     default: break;
                 }
             }
@@ -598,7 +581,7 @@ private:
     // Records of a list: one after the other in the current block, charged before anything
     // is reserved.
     template <typename T>
-        requires std::is_base_of_v<::tamsel::TarsStruct, T>
+    requires std::is_base_of_v<::tamsel::TarsStruct, T>
     void Elements(std::vector<std::shared_ptr<T>>& list, size_t n) {
         constexpr size_t each = sizeof(T) + detail::kValueOverhead;
         Charge(n * (sizeof(std::shared_ptr<T>) + each));
@@ -682,8 +665,8 @@ private:
     const uint8_t* end_;
     DecodeOptions options_;
     uint32_t depth_ = 0;
-    uint32_t tag_ = kNoField;   // the field being read in the innermost record
-    const uint8_t* head_;       // the head of the field or element being read
+    uint32_t tag_ = kNoField;  // the field being read in the innermost record
+    const uint8_t* head_;      // the head of the field or element being read
     const Frame* frame_ = nullptr;
     size_t used_ = 0;
     size_t budget_;

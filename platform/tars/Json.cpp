@@ -402,7 +402,8 @@ void WriteJsonFields(JsonWriter& out, const TarsStruct& record, const RecordInfo
     out.EndObject();
 }
 
-void ReadJsonFields(const nlohmann::json& in, TarsStruct& record, const RecordInfo& info, std::vector<std::string>* unknown) {
+void ReadJsonFields(const nlohmann::json& in, TarsStruct& record, const RecordInfo& info,
+                    std::vector<std::string>* unknown) {
     JsonReader(info.name, unknown).Record(in, record, info);
 }
 

@@ -278,20 +278,28 @@ std::string JsonErrorOf(const std::string& json) {
 TEST(Json, ErrorsNameTheFullPath) {
     EXPECT_EQ(JsonErrorOf<tamsel::URoomStatus>(R"({"roomId":"4"})"), "URoomStatus.roomId: expected an integer");
     EXPECT_EQ(JsonErrorOf<tamsel::URoomStatus>("[1]"), "URoomStatus: expected an object");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"inners":[{"a":1},{"b":2}]})"), "SampleAll.inners[1].b: expected a string");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"nested":{"5":{"7":{"a":true}}}})"), "SampleAll.nested[5][7].a: expected an integer");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"flags":{"on":1}})"), R"(SampleAll.flags["on"]: expected true or false)");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"names":{"x":"a"}})"), "SampleAll.names: map key is not a decimal integer in range");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"lists":{"-2":[null,7]}})"), "SampleUser.lists[-2][1]: expected an object");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"maps":[{"k":"v"}]})"), R"(SampleUser.maps[0]["k"]: expected an integer)");
-    EXPECT_EQ(JsonErrorOf<tamsel::SampleTree>(R"({"next":{"next":{"children":{}}}})"), "SampleTree.next.next.children: expected an array");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"inners":[{"a":1},{"b":2}]})"),
+              "SampleAll.inners[1].b: expected a string");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"nested":{"5":{"7":{"a":true}}}})"),
+              "SampleAll.nested[5][7].a: expected an integer");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"flags":{"on":1}})"),
+              R"(SampleAll.flags["on"]: expected true or false)");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"names":{"x":"a"}})"),
+              "SampleAll.names: map key is not a decimal integer in range");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"lists":{"-2":[null,7]}})"),
+              "SampleUser.lists[-2][1]: expected an object");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"maps":[{"k":"v"}]})"),
+              R"(SampleUser.maps[0]["k"]: expected an integer)");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleTree>(R"({"next":{"next":{"children":{}}}})"),
+              "SampleTree.next.next.children: expected an array");
 }
 
 TEST(Json, MembersTheRecordDoesNotHaveAreIgnoredAndListed) {
     tamsel::SampleUser u;
     std::vector<std::string> unknown;
-    tamsel::tars::FromJson(R"({"inner":{"a":1,"z":0},"color":"red","all":{"inners":[{},{"q":null}],"i32":3},"lists":{"4":[{"y":1}]}})", u,
-                           &unknown);
+    tamsel::tars::FromJson(
+        R"({"inner":{"a":1,"z":0},"color":"red","all":{"inners":[{},{"q":null}],"i32":3},"lists":{"4":[{"y":1}]}})", u,
+        &unknown);
     EXPECT_EQ(unknown, (std::vector<std::string>{"SampleUser.color", "SampleUser.inner.z", "SampleUser.lists[4][0].y",
                                                  "SampleUser.all.inners[1].q"}));
     EXPECT_EQ(u.inner()->a(), 1);

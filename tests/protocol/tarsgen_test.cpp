@@ -85,9 +85,12 @@ module tamsel {
     EXPECT_EQ(header.find("\"map int64"), std::string::npos);
     // The typed descriptors that drive the display and JSON forms, with each field's place.
     EXPECT_NE(source.find("offsetof(Room, seats_)"), std::string::npos);
-    EXPECT_NE(source.find("&tars::kMapOps<int64_t, std::shared_ptr<std::map<int32_t, std::shared_ptr<::tamsel::Base>>>>"), std::string::npos);
+    EXPECT_NE(
+        source.find("&tars::kMapOps<int64_t, std::shared_ptr<std::map<int32_t, std::shared_ptr<::tamsel::Base>>>>"),
+        std::string::npos);
     // The generated header checks the codec's version.
-    EXPECT_NE(header.find("static_assert(tamsel::tars::kCodecVersion == " + std::to_string(tamsel::tars::kCodecVersion) + ","),
+    EXPECT_NE(header.find(
+                  "static_assert(tamsel::tars::kCodecVersion == " + std::to_string(tamsel::tars::kCodecVersion) + ","),
               std::string::npos);
     EXPECT_NE(Read("Room.d").find("Base.tars"), std::string::npos);
 

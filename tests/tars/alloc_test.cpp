@@ -104,7 +104,9 @@ long OwnBuffers(const nlohmann::json& value) {
     return n;
 }
 
-long Buffers(const tamsel::TarsStruct& record) { return OwnBuffers(nlohmann::json::parse(tamsel::tars::ToJson(record))); }
+long Buffers(const tamsel::TarsStruct& record) {
+    return OwnBuffers(nlohmann::json::parse(tamsel::tars::ToJson(record)));
+}
 
 TEST(Allocation, EncodeIntoAReusedStreamAllocatesNothing) {
     const auto u = FullUser(1);
@@ -129,7 +131,10 @@ TEST(Allocation, DecodeAllocatesOnlyWhatTheRecordOwns) {
     EXPECT_EQ(Count([&] { tamsel::tars::DecodeBare(idBytes, idBack); }), 0);
 
     const auto bytes = tamsel::tars::EncodeWrapped(*User());
-    { tamsel::UserBase warm; tamsel::tars::DecodeWrapped(bytes, warm); }  // leaves a freed block in the cache
+    {
+        tamsel::UserBase warm;
+        tamsel::tars::DecodeWrapped(bytes, warm);
+    }  // leaves a freed block in the cache
     tamsel::UserBase back;
     // The two nested records share a block from the cache; the short strings stay inside
     // their records; nothing else.
@@ -141,7 +146,10 @@ TEST(Allocation, DecodeAllocatesOnlyWhatTheRecordOwns) {
 TEST(Allocation, OneBufferPerLongStringAndPerListNoneForRecords) {
     const auto user = FullUser(7);
     const auto bytes = tamsel::tars::EncodeBare(*user);
-    { tamsel::UserBase warm; tamsel::tars::DecodeBare(bytes, warm); }
+    {
+        tamsel::UserBase warm;
+        tamsel::tars::DecodeBare(bytes, warm);
+    }
     const long expected = Buffers(*user);
     EXPECT_EQ(expected, 1 + 1 + 2 + 1 + 3);  // avatarUrl, friend's name, 2 tag names, userTags, 3 countryCodes
     tamsel::UserBase back;
@@ -154,7 +162,10 @@ TEST(Allocation, OneBufferPerLongStringAndPerListNoneForRecords) {
     for (int i = 0; i < 100; ++i) bases->push_back(FullUser(i));
     list.bases(bases);
     const auto listBytes = tamsel::tars::EncodeBare(list);
-    { tamsel::UserBaseList warm; tamsel::tars::DecodeBare(listBytes, warm); }
+    {
+        tamsel::UserBaseList warm;
+        tamsel::tars::DecodeBare(listBytes, warm);
+    }
     tamsel::UserBaseList listBack;
     const long allocations = Count([&] { tamsel::tars::DecodeBare(listBytes, listBack); });
     // Blocks beyond what the cache keeps come from the heap, a handful per decode at most,
@@ -175,7 +186,10 @@ TEST(Allocation, ScalarRecordsInAListAllocateOnlyTheListBuffer) {
     }
     list.list(tasks);
     const auto bytes = tamsel::tars::EncodeBare(list);
-    { tamsel::UserTaskList warm; tamsel::tars::DecodeBare(bytes, warm); }
+    {
+        tamsel::UserTaskList warm;
+        tamsel::tars::DecodeBare(bytes, warm);
+    }
     tamsel::UserTaskList back;
     EXPECT_EQ(Count([&] { tamsel::tars::DecodeBare(bytes, back); }), 1);
     ASSERT_EQ(back.list()->size(), 100u);

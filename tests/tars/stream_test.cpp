@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/tars/Errors.h"
-#include "platform/tars/InputStream.h"
 #include "platform/tars/Hex.h"
+#include "platform/tars/InputStream.h"
 #include "platform/tars/OutputStream.h"
 #include "platform/tars/TarsStruct.h"
 #include "protocol/shared/User.h"

@@ -46,7 +46,8 @@ bool ReadJsonInput(const std::string& command, TarsStruct& record, int& code) {
         return false;
     }
     for (const std::string& path : unknown) {
-        std::cerr << "tamsel-tool tars " << command << ": warning: " << path << " is not a field of the record; ignored\n";
+        std::cerr << "tamsel-tool tars " << command << ": warning: " << path
+                  << " is not a field of the record; ignored\n";
     }
     return true;
 }
@@ -57,7 +58,8 @@ bool ReadJsonInput(const std::string& command, TarsStruct& record, int& code) {
 std::optional<std::vector<uint8_t>> ReadHexInput(const std::string& command, int& code) {
     const std::string text = ReadStdin();
     const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first != std::string::npos && text[first] == '-' && text.find_first_not_of(" \t\r\n", first + 1) == std::string::npos) {
+    if (first != std::string::npos && text[first] == '-' &&
+        text.find_first_not_of(" \t\r\n", first + 1) == std::string::npos) {
         return std::vector<uint8_t>();
     }
     std::string why;

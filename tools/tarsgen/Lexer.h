@@ -6,7 +6,6 @@
 
 namespace tarsgen {
 
-
 struct Token {
     enum Kind { End, Ident, Number, String, Punct, Include } kind;
     std::string text;

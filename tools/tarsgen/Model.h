@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 struct Type {
     enum Kind { Bool, Int32, Int64, Float, Double, String, Record, List, Map } kind;
-    std::string record;            // Record
-    std::shared_ptr<Type> a, b;    // List element; Map key and value
+    std::string record;          // Record
+    std::shared_ptr<Type> a, b;  // List element; Map key and value
 };
 using TypePtr = std::shared_ptr<Type>;
 
@@ -51,8 +51,8 @@ struct Enum {
 };
 
 struct IdlFile {
-    fs::path path;                 // absolute
-    std::string rel;               // below root, without extension: "shared/User"
+    fs::path path;                      // absolute
+    std::string rel;                    // below root, without extension: "shared/User"
     std::vector<std::string> includes;  // resolved rel names
     std::vector<Struct> structs;
     std::vector<Enum> enums;

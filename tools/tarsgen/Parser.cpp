@@ -137,8 +137,8 @@ private:
             f.type = ParseType();
             f.name = ExpectIdent();
             if (tag != static_cast<int64_t>(s.fields.size())) {
-                Error("field " + f.name + " has tag " + std::to_string(tag) + "; tags run 0, 1, 2 ... in order, so it must be " +
-                      std::to_string(s.fields.size()));
+                Error("field " + f.name + " has tag " + std::to_string(tag) +
+                      "; tags run 0, 1, 2 ... in order, so it must be " + std::to_string(s.fields.size()));
             }
             f.tag = static_cast<uint32_t>(tag);
             if (!names.insert(f.name).second) Error("field " + f.name + " appears twice");
@@ -169,7 +169,8 @@ private:
             case Type::Int32:
             case Type::Int64: {
                 const int64_t v = ExpectInteger();
-                if (f.type->kind == Type::Int32 && (v < INT32_MIN || v > INT32_MAX)) Error("starting value out of int range");
+                if (f.type->kind == Type::Int32 && (v < INT32_MIN || v > INT32_MAX))
+                    Error("starting value out of int range");
                 if (v != 0) {
                     f.startJson = std::to_string(v);
                     f.start = v == INT64_MIN ? "INT64_MIN" : std::to_string(v);
@@ -201,7 +202,8 @@ private:
             if (m.value < INT32_MIN || m.value > INT32_MAX) Error("enumeration value out of int32 range");
             next = m.value + 1;
             if (!names.insert(m.name).second) Error("member " + m.name + " appears twice");
-            if (m.name == "Name" || m.name == "Info") Error("member name " + m.name + " is taken by the enumeration's lookups");
+            if (m.name == "Name" || m.name == "Info")
+                Error("member name " + m.name + " is taken by the enumeration's lookups");
             e.members.push_back(m);
             if (Is(",")) {
                 Next();

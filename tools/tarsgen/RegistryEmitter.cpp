@@ -20,7 +20,9 @@ std::string GenerateRegistryHeader(const std::string& prefix) {
            "#include \"platform/tars/TarsStruct.h\"\n"
            "\n"
            "// The registry of every generated record and enumeration of every domain.\n"
-           "namespace tamsel::" + ns + " {\n"
+           "namespace tamsel::" +
+           ns +
+           " {\n"
            "\n"
            "// Every record, sorted by name.\n"
            "std::span<const tars::RecordInfo* const> AllRecords();\n"
@@ -32,7 +34,8 @@ std::string GenerateRegistryHeader(const std::string& prefix) {
            "std::span<const tars::EnumInfo* const> AllEnums();\n"
            "const tars::EnumInfo* FindEnum(std::string_view name);\n"
            "\n"
-           "}  // namespace tamsel::" + ns + "\n";
+           "}  // namespace tamsel::" +
+           ns + "\n";
 }
 
 std::string GenerateRegistrySource(const Loader& loader, const std::string& prefix) {
@@ -41,11 +44,15 @@ std::string GenerateRegistrySource(const Loader& loader, const std::string& pref
     std::map<std::string, std::string> records, enums;  // name -> rel, sorted by name
     for (const auto& [rel, file] : loader.files) {
         for (const Struct& s : file->structs) {
-            if (records.count(s.name) || enums.count(s.name)) Die(file->path.string() + ": " + s.name + " is defined twice (also in " + (records.count(s.name) ? records[s.name] : enums[s.name]) + ")");
+            if (records.count(s.name) || enums.count(s.name))
+                Die(file->path.string() + ": " + s.name + " is defined twice (also in " +
+                    (records.count(s.name) ? records[s.name] : enums[s.name]) + ")");
             records[s.name] = rel;
         }
         for (const Enum& e : file->enums) {
-            if (records.count(e.name) || enums.count(e.name)) Die(file->path.string() + ": " + e.name + " is defined twice (also in " + (records.count(e.name) ? records[e.name] : enums[e.name]) + ")");
+            if (records.count(e.name) || enums.count(e.name))
+                Die(file->path.string() + ": " + e.name + " is defined twice (also in " +
+                    (records.count(e.name) ? records[e.name] : enums[e.name]) + ")");
             enums[e.name] = rel;
         }
     }
@@ -77,7 +84,9 @@ std::string GenerateRegistrySource(const Loader& loader, const std::string& pref
     c.Line(0, "");
     c.Line(0, "template <typename T>");
     c.Line(0, "const T* Lookup(std::span<const T* const> all, std::string_view name) {");
-    c.Line(1, "const auto it = std::lower_bound(all.begin(), all.end(), name, [](const T* a, std::string_view n) { return std::string_view(a->name) < n; });");
+    c.Line(1,
+           "const auto it = std::lower_bound(all.begin(), all.end(), name, [](const T* a, std::string_view n) { return "
+           "std::string_view(a->name) < n; });");
     c.Line(1, "return it != all.end() && std::string_view((*it)->name) == name ? *it : nullptr;");
     c.Line(0, "}");
     c.Line(0, "}  // namespace");

@@ -61,8 +61,9 @@ void EmitType(Code& c, const Type& t, std::set<std::string>& done) {
                           ", nullptr, &tars::kListOps<" + ElemType(*t.a) + ">};");
             return;
         case Type::Map:
-            c.Line(0, "constexpr tars::TypeInfo " + name + "{tars::Kind::Map, nullptr, nullptr, &" + TypeConst(*t.a) + ", &" +
-                          TypeConst(*t.b) + ", &tars::kMapOps<" + ElemType(*t.a) + ", " + ElemType(*t.b) + ">};");
+            c.Line(0, "constexpr tars::TypeInfo " + name + "{tars::Kind::Map, nullptr, nullptr, &" + TypeConst(*t.a) +
+                          ", &" + TypeConst(*t.b) + ", &tars::kMapOps<" + ElemType(*t.a) + ", " + ElemType(*t.b) +
+                          ">};");
             return;
         default: return;
     }
@@ -98,8 +99,8 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
     }
     for (const Struct& s : f.structs) {
         c.Line(0, "std::shared_ptr<TarsStruct> Create" + s.name + "() { return std::make_shared<" + s.name + ">(); }");
-        c.Line(0, "void* Self" + s.name + "(const TarsStruct* r) { return const_cast<" + s.name + "*>(static_cast<const " + s.name +
-                      "*>(r)); }");
+        c.Line(0, "void* Self" + s.name + "(const TarsStruct* r) { return const_cast<" + s.name +
+                      "*>(static_cast<const " + s.name + "*>(r)); }");
     }
     for (const Enum& e : f.enums) {
         if (e.members.empty()) continue;
@@ -119,8 +120,9 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         if (s.fields.empty()) continue;
         c.Line(0, "const tars::FieldInfo " + s.name + "::kFields[] = {");
         for (const Field& fd : s.fields) {
-            c.Line(1, "{" + std::to_string(fd.tag) + ", " + CString(fd.name) + ", " + CString(TypeWord(*fd.type)) + ", " + CString(StartJson(fd)) +
-                          ", &" + TypeConst(*fd.type) + ", offsetof(" + s.name + ", " + Member(fd.name, s.name) + ")},");
+            c.Line(1, "{" + std::to_string(fd.tag) + ", " + CString(fd.name) + ", " + CString(TypeWord(*fd.type)) +
+                          ", " + CString(StartJson(fd)) + ", &" + TypeConst(*fd.type) + ", offsetof(" + s.name + ", " +
+                          Member(fd.name, s.name) + ")},");
         }
         c.Line(0, "};");
     }
@@ -131,14 +133,14 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
     c.Line(0, "namespace generated {");
     for (const Struct& s : f.structs) {
         const std::string fields = s.fields.empty() ? "nullptr" : s.name + "::kFields";
-        c.Line(0, "const tars::RecordInfo kRecord" + s.name + " = {" + CString(s.name) + ", " + domain + ", " + fields + ", " +
-                      std::to_string(s.fields.size()) + ", &Create" + s.name + ", &Self" + s.name + "};");
+        c.Line(0, "const tars::RecordInfo kRecord" + s.name + " = {" + CString(s.name) + ", " + domain + ", " + fields +
+                      ", " + std::to_string(s.fields.size()) + ", &Create" + s.name + ", &Self" + s.name + "};");
     }
     for (const Enum& e : f.enums) {
         const std::string members = e.members.empty() ? "nullptr" : "kMembers" + e.name;
         c.Line(0, "extern const tars::EnumInfo kEnum" + e.name + ";");
-        c.Line(0, "const tars::EnumInfo kEnum" + e.name + " = {" + CString(e.name) + ", " + domain + ", " + members + ", " +
-                      std::to_string(e.members.size()) + "};");
+        c.Line(0, "const tars::EnumInfo kEnum" + e.name + " = {" + CString(e.name) + ", " + domain + ", " + members +
+                      ", " + std::to_string(e.members.size()) + "};");
     }
     c.Line(0, "}  // namespace generated");
     c.Line(0, "");
@@ -149,7 +151,8 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         std::set<int64_t> seen;
         for (const EnumMember& m : e.members) {
             if (!seen.insert(m.value).second) continue;
-            c.Line(2, "case " + (m.value == INT32_MIN ? std::string("INT32_MIN") : std::to_string(m.value)) + ": return " + CString(m.name) + ";");
+            c.Line(2, "case " + (m.value == INT32_MIN ? std::string("INT32_MIN") : std::to_string(m.value)) +
+                          ": return " + CString(m.name) + ";");
         }
         c.Line(2, "default: return nullptr;");
         c.Line(1, "}");
@@ -167,7 +170,8 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         c.Line(0, "void " + n + "::WriteTo(tars::OutputStream& " + (s.fields.empty() ? "" : "os") + ") const {");
         // One inline write per field (OutputStream::Write): none strings, records and lists
         // write nothing, a none map writes an empty map.
-        for (const Field& fd : s.fields) c.Line(1, "os.Write(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
+        for (const Field& fd : s.fields)
+            c.Line(1, "os.Write(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
         c.Line(0, "}");
         c.Line(0, "");
 
@@ -175,10 +179,10 @@ std::string GenerateSource(const IdlFile& f, const std::string& prefix) {
         // as none, absent maps as empty maps, absent scalars and strings keep their values.
         c.Line(0, "void " + n + "::ReadFrom(tars::InputStream& " + (s.fields.empty() ? "" : "is") + ") {");
         if (!s.fields.empty()) c.Line(1, "tars::InputStream::Fields in(is);");
-        for (const Field& fd : s.fields) c.Line(1, "in.Read(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
+        for (const Field& fd : s.fields)
+            c.Line(1, "in.Read(" + std::to_string(fd.tag) + ", " + Member(fd.name, n) + ");");
         c.Line(0, "}");
         c.Line(0, "");
-
     }
     c.Line(0, "}  // namespace tamsel");
     return c.text;

@@ -520,7 +520,7 @@ private:
 
     // A record whose struct-begin head has just been taken: its fields, then up to its end.
     template <typename T>
-    std::shared_ptr<T> NewRecord() {
+    TAMSEL_TARS_NOINLINE std::shared_ptr<T> NewRecord() {
         std::shared_ptr<T> record = NewValue<T>();
         Body(*record);
         return record;
@@ -547,7 +547,7 @@ private:
 
     // A list whose head of type `type` has just been taken: its level, count and elements.
     template <typename E>
-    std::shared_ptr<std::vector<E>> NewList(int type, uint32_t tag) {
+    TAMSEL_TARS_NOINLINE std::shared_ptr<std::vector<E>> NewList(int type, uint32_t tag) {
         std::shared_ptr<std::vector<E>> list = NewValue<std::vector<E>>();
         const size_t n = ListCount(type, tag);
         if (n > 0) Elements(*list, n);
@@ -619,7 +619,7 @@ private:
     }
 
     template <typename K, typename V>
-    std::shared_ptr<std::map<K, V>> NewMap() {
+    TAMSEL_TARS_NOINLINE std::shared_ptr<std::map<K, V>> NewMap() {
         std::shared_ptr<std::map<K, V>> map = NewValue<std::map<K, V>>();
         Enter();
         const size_t n = Count(2);

@@ -180,12 +180,12 @@ private:
         size_ = PutInt(PutHead(Ensure(12), type, tag), static_cast<int64_t>(count), 0) - data_.get();
     }
     template <typename E>
-    void List(uint32_t tag, const std::vector<E>& list) {
+    TAMSEL_TARS_NOINLINE void List(uint32_t tag, const std::vector<E>& list) {
         Count(TarsType::List, tag, list.size());
         for (const auto& e : list) Element(0, e);
     }
     template <typename M>
-    void MapOf(uint32_t tag, const M* map) {
+    TAMSEL_TARS_NOINLINE void MapOf(uint32_t tag, const M* map) {
         Count(TarsType::Map, tag, map ? map->size() : 0);
         if (!map) return;
         for (const auto& [key, value] : *map) {

@@ -37,13 +37,14 @@ namespace tamsel::tars {
 // input) and read when it is there. A field is never searched for twice: the position only
 // moves forward.
 //
-// Generated records call Read(tag, member) once per field: one inline step that takes the
-// field's head when it is next (one- or two-byte form), checks its type against the member's
-// and reads the value, falling back to the full search otherwise. A nested record or list
-// that is absent reads as none, an absent map as an empty map; scalars and strings that are
-// absent keep their values. The values a decode creates (nested records, lists, maps, their
-// elements) are put in blocks by nesting level (Blocks.h), and the memory they take is
-// counted against DecodeOptions' memory budget before it is taken.
+// Generated records read their fields through Fields::Read(tag, member), once per field: one
+// inline step that takes the field's head when it is next (one- or two-byte form), checks its
+// type against the member's and reads the value, falling back to the full search otherwise.
+// A nested record or list that is absent reads as none, an absent map as an empty map;
+// scalars and strings that are absent keep their values. The values a decode creates (nested
+// records, lists, maps, their elements) are made in shared blocks (Blocks.h), each with a
+// control block of its own, and the memory they take is counted against DecodeOptions' memory
+// budget before it is taken.
 //
 // Hand-written records use the step-by-step form: Find(tag) tells whether the field is
 // present, and one Read call then consumes its head and value.

@@ -19,7 +19,7 @@ namespace {
 
 using tamsel::tars::DisplayText;
 
-TEST(Display, PageReqExampleOfThePart) {
+TEST(Display, PageReqDisplayExample) {
     tamsel::PageReq r;
     r.size(20);
     EXPECT_EQ(DisplayText(r), "\toffset: 0\n\tsize: 20\n");
@@ -169,7 +169,7 @@ TEST(Display, MapsEmptyNoneAndOfRecords) {
               "\tbig: 9000000000\n");
 }
 
-TEST(Json, FloatRuleOfPart4120) {
+TEST(Json, FloatsWidenToDoubleWithAtMost15Digits) {
     EXPECT_EQ(tamsel::tars::JsonFloatText(2.0f), "2.0");
     EXPECT_EQ(tamsel::tars::JsonFloatText(1.5f), "1.5");
     EXPECT_EQ(tamsel::tars::JsonFloatText(0.1f), "0.100000001490116");

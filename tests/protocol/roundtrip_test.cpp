@@ -1,6 +1,6 @@
 // Per record of every domain: the generated descriptor table (tags, names letter for letter,
 // type words, starting values, domain folder), starting values and encoding checked against
-// the record tables transcribed by hand in records/<domain>.txt, with every field set away
+// our reference tables kept by hand in records/<domain>.txt, with every field set away
 // from its starting value (catches generator slips in tags, types and starting values).
 #include <gtest/gtest.h>
 

@@ -60,7 +60,7 @@ TEST(Tool, Describe) {
     EXPECT_EQ(u[18], nlohmann::json::parse(R"({"tag":18,"name":"userTags","type":"list of Tag","start":null})"));
     EXPECT_EQ(u[8]["type"], "PellixState");
 
-    // A map whose values are maps: the inner map in parentheses, as the tables write it.
+    // A map whose values are maps: the inner map in parentheses, as our reference tables write it.
     r = RunTool("tars describe RoomSeatMap", "");
     EXPECT_EQ(nlohmann::json::parse(r.out),
               nlohmann::json::parse(R"j([{"tag":0,"name":"typeIdxSeatMap","type":"map int32 to (map int32 to SeatUser)","start":null}])j"));
@@ -100,6 +100,89 @@ TEST(Tool, MalformedInputExitsOneWithTheDecodeError) {
     EXPECT_EQ(r.code, 1);
     r = RunTool("tars encode PageReq", "{\"offset\":\"x\"}", &err);
     EXPECT_EQ(r.code, 1);
+}
+
+// Each input and the one line it gets on standard error: decode failures keep the codec's
+// texts and say where they happened (record, field, tag), bad hex says where and why, empty
+// input is refused, JSON errors give the full path, and JSON members the record does not have
+// are named in a warning while the rest still encodes.
+struct Message {
+    const char* args;
+    const char* input;
+    int code;
+    const char* out;  // standard output, or null when it does not matter
+    const char* err;  // all of standard error
+};
+
+const Message kMessages[] = {
+    {"tars decode UserBase", "00 01 16 05 61 62", 1, "",
+     "tamsel-tool tars decode: decode error at byte 4 (UserBase.nickName, tag 1): read file to end\n"},
+    {"tars decode PageReq", "0601 61", 1, "",
+     "tamsel-tool tars decode: decode error at byte 0 (PageReq.offset, tag 0): type mismatch.\n"},
+    {"tars decode PageReq", "00 01 FE", 1, "",
+     "tamsel-tool tars decode: decode error at byte 2 (PageReq): read file to end\n"},
+    {"tars decode Tag", "69 00 01 0C", 1, "",
+     "tamsel-tool tars decode: decode error at byte 3 (Tag.countryCodes, tag 6): type mismatch.\n"},
+    {"tars decode Tag", "69 00 FF", 1, "",
+     "tamsel-tool tars decode: decode error at byte 3 (Tag.countryCodes, tag 6): size invalid: -1\n"},
+    {"tars display UserBase --wrapped", "0A 8A 06 03 61 0B 0B", 1, "",
+     "tamsel-tool tars display: decode error at byte 2 (PellixState.id, tag 0): type mismatch.\n"},
+    {"tars decode UserBase --wrapped", "0A 00 01 FE 1E 0B", 1, "",
+     "tamsel-tool tars decode: decode error at byte 3 (UserBase, tag 30): invalid type.\n"},
+    {"tars decode PageReq --wrapped", "0A 00 01", 1, "",
+     "tamsel-tool tars decode: decode error at byte 3 (PageReq): read file to end\n"},
+    {"tars decode PageReq", "", 1, "",
+     "tamsel-tool tars decode: no input: give the hex of the encoding on standard input (\"-\" for the empty "
+     "encoding)\n"},
+    {"tars display PageReq", " \n\t", 1, "",
+     "tamsel-tool tars display: no input: give the hex of the encoding on standard input (\"-\" for the empty "
+     "encoding)\n"},
+    {"tars tup-reply PageReq", "", 1, "",
+     "tamsel-tool tars tup-reply: no input: give the hex of the encoding on standard input (\"-\" for the empty "
+     "encoding)\n"},
+    {"tars decode PageReq", " - \n", 0, "{\"offset\":0,\"size\":0}\n", ""},
+    {"tars decode PageReq", "-0001", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: '-' at offset 0 is not a hex digit\n"},
+    {"tars decode PageReq", "0x0001", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: a 0x prefix at offset 0 (give the digits alone)\n"},
+    {"tars decode PageReq", "00 0x01", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: a 0x prefix at offset 3 (give the digits alone)\n"},
+    {"tars decode PageReq", "00 0g", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: 'g' at offset 4 is not a hex digit\n"},
+    {"tars decode PageReq", "00,01", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: ',' at offset 2 is not a hex digit\n"},
+    {"tars decode PageReq", "000", 1, "",
+     "tamsel-tool tars decode: input is not hexadecimal text: an odd number of hex digits (3)\n"},
+    {"tars encode UserBase", R"({"userTags":[{"tagId":1},{"tagId":"x"}]})", 1, "",
+     "tamsel-tool tars encode: UserBase.userTags[1].tagId: expected an integer\n"},
+    {"tars encode UserBase", R"({"relation":{"friend":{"uid":true}}})", 1, "",
+     "tamsel-tool tars encode: UserBase.relation.friend.uid: expected an integer\n"},
+    {"tars encode UserBase", R"({"pellixState":[]})", 1, "",
+     "tamsel-tool tars encode: UserBase.pellixState: expected an object\n"},
+    {"tars encode QueryUserBySnsOpenIdRsp", R"({"baseMap":{"a":{"uid":"x"}}})", 1, "",
+     "tamsel-tool tars encode: QueryUserBySnsOpenIdRsp.baseMap[\"a\"].uid: expected an integer\n"},
+    {"tars encode UserPrivacySettings", R"({"settings":{"3":true}})", 1, "",
+     "tamsel-tool tars encode: UserPrivacySettings.settings[3]: expected an integer\n"},
+    {"tars encode UserPrivacySettings", R"({"settings":{"x":1}})", 1, "",
+     "tamsel-tool tars encode: UserPrivacySettings.settings: map key is not a decimal integer in range\n"},
+    {"tars encode PageReq", R"({"offset":1,"sise":20})", 0, "00011c\n",
+     "tamsel-tool tars encode: warning: PageReq.sise is not a field of the record; ignored\n"},
+    {"tars tup-request tamselui f UserBase", R"({"uid":1,"userTags":[{"tagID":2}],"nick":"a"})", 0, nullptr,
+     "tamsel-tool tars tup-request: warning: UserBase.nick is not a field of the record; ignored\n"
+     "tamsel-tool tars tup-request: warning: UserBase.userTags[0].tagID is not a field of the record; ignored\n"},
+};
+
+TEST(Tool, MessagesSayWhatAndWhere) {
+    for (const Message& m : kMessages) {
+        SCOPED_TRACE(std::string(m.args) + " < " + m.input);
+        std::string err;
+        const Result r = RunTool(m.args, m.input, &err);
+        EXPECT_EQ(r.code, m.code);
+        if (m.out) {
+            EXPECT_EQ(r.out, m.out);
+        }
+        EXPECT_EQ(err, m.err);
+    }
 }
 
 TEST(Tool, TupRequestAndReply) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ constexpr const char* kUsage =
     "tars records                      every record name, one a line\n"
     "  tars describe NAME                the fields of a record as a JSON array\n"
     "  tars encode NAME [--wrapped]      JSON form on stdin -> hex of the encoding\n"
-    "  tars decode NAME [--wrapped]      hex on stdin -> JSON form\n"
-    "  tars display NAME [--wrapped]     hex on stdin -> display form\n"
+    "  tars decode NAME [--wrapped]      hex on stdin (\"-\" for the empty encoding) -> JSON form\n"
+    "  tars display NAME [--wrapped]     hex on stdin (\"-\" for the empty encoding) -> display form\n"
     "  tars tup-request SERVANT FUNC NAME  JSON of NAME on stdin -> hex of a TUP v3 request (under \"tReq\")\n"
     "  tars tup-reply NAME               hex of a TUP v3 reply on stdin -> JSON {servant, func, requestId, code, tRsp}";
 
@@ -33,6 +34,46 @@ int Fail(const std::string& command, const std::string& message, int code = 1) {
 }
 
 std::shared_ptr<TarsStruct> Create(const std::string& name) { return protocol::CreateRecord(name); }
+
+// Fills `record` from the JSON form on stdin; members the record does not have are named in a
+// warning each, and the record keeps ignoring them. False (the error printed) when it fails.
+bool ReadJsonInput(const std::string& command, TarsStruct& record, int& code) {
+    std::vector<std::string> unknown;
+    try {
+        tars::FromJson(ReadStdin(), record, &unknown);
+    } catch (const tars::JsonError& e) {
+        code = Fail(command, e.what());
+        return false;
+    }
+    for (const std::string& path : unknown) {
+        std::cerr << "tamsel-tool tars " << command << ": warning: " << path
+                  << " is not a field of the record; ignored\n";
+    }
+    return true;
+}
+
+// The bytes of the hex on stdin; prints the error and returns nothing when the text is not
+// hex or holds no digits at all: an empty stdin is a slip, not a record of starting values.
+// The empty encoding (of a record whose fields are all absent) is written as a lone "-".
+std::optional<std::vector<uint8_t>> ReadHexInput(const std::string& command, int& code) {
+    const std::string text = ReadStdin();
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '-' &&
+        text.find_first_not_of(" \t\r\n", first + 1) == std::string::npos) {
+        return std::vector<uint8_t>();
+    }
+    std::string why;
+    auto bytes = tars::FromHex(text, &why);
+    if (!bytes) {
+        code = Fail(command, "input is not hexadecimal text: " + why);
+        return std::nullopt;
+    }
+    if (bytes->empty()) {
+        code = Fail(command, "no input: give the hex of the encoding on standard input (\"-\" for the empty encoding)");
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 int Records() {
     for (const tars::RecordInfo* info : protocol::AllRecords()) std::cout << info->name << "\n";
@@ -67,11 +108,8 @@ int Describe(const std::string& name) {
 int Encode(const std::string& name, bool wrapped) {
     auto record = Create(name);
     if (!record) return Fail("encode", "no record named " + name, 2);
-    try {
-        tars::FromJson(ReadStdin(), *record);
-    } catch (const tars::JsonError& e) {
-        return Fail("encode", e.what());
-    }
+    int code = 0;
+    if (!ReadJsonInput("encode", *record, code)) return code;
     tars::OutputStream os;
     if (wrapped) {
         tars::EncodeWrapped(*record, os);
@@ -89,11 +127,8 @@ std::shared_ptr<TarsStruct> DecodeInput(const std::string& command, const std::s
         code = Fail(command, "no record named " + name, 2);
         return nullptr;
     }
-    const auto parsed = tars::FromHex(ReadStdin());
-    if (!parsed) {
-        code = Fail(command, "input is not hexadecimal text");
-        return nullptr;
-    }
+    const auto parsed = ReadHexInput(command, code);
+    if (!parsed) return nullptr;
     const std::vector<uint8_t>& bytes = *parsed;
     try {
         if (wrapped) {
@@ -102,7 +137,7 @@ std::shared_ptr<TarsStruct> DecodeInput(const std::string& command, const std::s
             tars::DecodeBare(bytes, *record);
         }
     } catch (const tars::DecodeError& e) {
-        code = Fail(command, std::string("decode error at byte ") + std::to_string(e.offset()) + ": " + e.what());
+        code = Fail(command, tars::DescribeDecodeError(e));
         return nullptr;
     }
     return record;
@@ -127,11 +162,8 @@ int Display(const std::string& name, bool wrapped) {
 int TupRequest(const std::string& servant, const std::string& func, const std::string& name) {
     auto record = Create(name);
     if (!record) return Fail("tup-request", "no record named " + name, 2);
-    try {
-        tars::FromJson(ReadStdin(), *record);
-    } catch (const tars::JsonError& e) {
-        return Fail("tup-request", e.what());
-    }
+    int code = 0;
+    if (!ReadJsonInput("tup-request", *record, code)) return code;
     tars::OutputStream os;
     tars::EncodeTupRequest(os, servant, func, "tReq", *record);
     std::cout << tars::ToHex(os.Bytes()) << "\n";
@@ -141,12 +173,13 @@ int TupRequest(const std::string& servant, const std::string& func, const std::s
 int TupReply(const std::string& name) {
     auto record = Create(name);
     if (!record) return Fail("tup-reply", "no record named " + name, 2);
-    const auto bytes = tars::FromHex(ReadStdin());
-    if (!bytes) return Fail("tup-reply", "input is not hexadecimal text");
+    int code = 0;
+    const auto bytes = ReadHexInput("tup-reply", code);
+    if (!bytes) return code;
     std::string out;
     try {
         const tars::TupPacket packet = tars::TupPacket::Parse(*bytes);
-        const int32_t code = packet.GetInt32("");
+        const int32_t returnCode = packet.GetInt32("");
         tars::JsonWriter w(out);
         w.BeginObject();
         w.Key("servant");
@@ -156,7 +189,7 @@ int TupReply(const std::string& name) {
         w.Key("requestId");
         w.Int(packet.requestId);
         w.Key("code");
-        w.Int(code);
+        w.Int(returnCode);
         w.Key("tRsp");
         if (packet.Has("tRsp")) {
             packet.GetStruct("tRsp", *record);
@@ -166,7 +199,7 @@ int TupReply(const std::string& name) {
         }
         w.EndObject();
     } catch (const tars::DecodeError& e) {
-        return Fail("tup-reply", std::string("decode error at byte ") + std::to_string(e.offset()) + ": " + e.what());
+        return Fail("tup-reply", tars::DescribeDecodeError(e));
     }
     std::cout << out << "\n";
     return 0;

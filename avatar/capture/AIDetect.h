@@ -17,8 +17,8 @@
 
 #include "avatar/capture/AIDetectType.h"
 #include "avatar/capture/CaptureRig.h"
-#include "core/events/Delegate.h"
 #include "core/singleton/Singleton.h"
+#include "platform/delegate/Delegate.h"
 
 namespace Tamsel {
 

@@ -356,7 +356,7 @@ void Animator::Bind() {
             if (target && channel.property == AnimatedProperty::BlendShapeWeights) {
                 skinned = target->GetComponent<SkinnedMeshRenderer>();
             }
-            const int width = channel.property == AnimatedProperty::LocalRotation ? 4
+            const int width = channel.property == AnimatedProperty::LocalRotation       ? 4
                               : channel.property == AnimatedProperty::BlendShapeWeights ? channel.width
                                                                                         : 3;
             if (!target || width <= 0 || width > 256 ||

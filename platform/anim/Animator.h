@@ -159,8 +159,8 @@ private:
 
     bool bound_ = false;
     std::vector<Slot> slots_;
-    std::vector<BoundClip> clips_;                // as controller_->clips()
-    std::vector<std::vector<int>> stateClip_;     // per layer and state: index into clips_ or -1
+    std::vector<BoundClip> clips_;                        // as controller_->clips()
+    std::vector<std::vector<int>> stateClip_;             // per layer and state: index into clips_ or -1
     std::vector<float> rest_, pose_, sampleA_, sampleB_;  // per slot offset
     std::vector<int> stampA_, stampB_;
     int stamp_ = 0;

@@ -103,7 +103,8 @@ void ReadHumanoid(const json& node, AnimatorControllerDesc& out) {
     if (!node.is_object()) Fail("humanoid must be an object of bone numbers");
     for (const auto& [key, value] : node.items()) {
         int bone = -1;
-        if (!key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (!key.empty() && key.size() <= 2 &&
+            std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             bone = std::stoi(key);
         }
         if (bone < 0 || bone >= kHumanoidBoneCount) Fail("humanoid." + key + " is no humanoid bone number (0 to 54)");
@@ -197,7 +198,8 @@ AnimatorController::AnimatorController(std::string name, std::vector<Layer> laye
                                        std::array<std::string, kHumanoidBoneCount> humanoid)
     : name_(std::move(name)), layers_(std::move(layers)), humanoid_(std::move(humanoid)) {
     for (auto& layer : layers_) {
-        if (layer.defaultState < 0 || layer.defaultState >= static_cast<int>(layer.states.size())) layer.defaultState = 0;
+        if (layer.defaultState < 0 || layer.defaultState >= static_cast<int>(layer.states.size()))
+            layer.defaultState = 0;
         for (auto& state : layer.states) {
             state.nameHash = StringToHash(state.name);
             state.fullPathHash = StringToHash(layer.name + "." + state.name);

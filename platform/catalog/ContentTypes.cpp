@@ -5,9 +5,8 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 7> kTypes = {"TextAsset",     "Texture2D",        "Sprite",
-                                                      "GameObject",    "SceneInstance",    "ScriptableObject",
-                                                      "AnimatorController"};
+    static const std::array<const char*, 7> kTypes = {
+        "TextAsset", "Texture2D", "Sprite", "GameObject", "SceneInstance", "ScriptableObject", "AnimatorController"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -17,7 +16,8 @@ bool IsKnownContentType(const std::string& type) {
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType) {
     if (requested.empty() || requested == entryType) return true;
     // A model entry also gives the model itself (its clips and node names), not an instance.
-    return (requested == "Sprite" && entryType == "Texture2D") || (requested == "ModelAsset" && entryType == "GameObject");
+    return (requested == "Sprite" && entryType == "Texture2D") ||
+           (requested == "ModelAsset" && entryType == "GameObject");
 }
 
 std::string ContentTypeOfFile(const std::string& fileName) {

@@ -173,7 +173,7 @@ std::vector<ClipSpec> Specs() {
 }
 
 bool UpperBody(const std::string& bone) {
-    static const std::set<std::string> kUpper = {"Spine01",    "Spine02",    "Spine03",  "Neck01",     "Head",
+    static const std::set<std::string> kUpper = {"Spine01",    "Spine02",    "Spine03",    "Neck01",     "Head",
                                                  "Clavicle_L", "Clavicle_R", "UpperArm_L", "UpperArm_R", "LowerArm_L",
                                                  "LowerArm_R", "Hand_L",     "Hand_R"};
     return kUpper.count(bone) > 0;
@@ -259,11 +259,11 @@ std::string DemoAnimationsGlb() {
 std::string DemoControllerJson(const std::string& clipsAddress) {
     // The humanoid bones of the demo skeleton (eyes and jaw are not part of it).
     const std::vector<std::pair<int, std::string>> humanoid = {
-        {0, "Hip"},          {1, "Thigh_L"},     {2, "Thigh_R"},     {3, "Calf_L"},      {4, "Calf_R"},
-        {5, "Foot_L"},       {6, "Foot_R"},      {7, "Spine01"},     {8, "Spine02"},     {9, "Neck01"},
-        {10, "Head"},        {11, "Clavicle_L"}, {12, "Clavicle_R"}, {13, "UpperArm_L"}, {14, "UpperArm_R"},
-        {15, "LowerArm_L"},  {16, "LowerArm_R"}, {17, "Hand_L"},     {18, "Hand_R"},     {19, "Ball_L"},
-        {20, "Ball_R"},      {54, "Spine03"}};
+        {0, "Hip"},         {1, "Thigh_L"},     {2, "Thigh_R"},     {3, "Calf_L"},      {4, "Calf_R"},
+        {5, "Foot_L"},      {6, "Foot_R"},      {7, "Spine01"},     {8, "Spine02"},     {9, "Neck01"},
+        {10, "Head"},       {11, "Clavicle_L"}, {12, "Clavicle_R"}, {13, "UpperArm_L"}, {14, "UpperArm_R"},
+        {15, "LowerArm_L"}, {16, "LowerArm_R"}, {17, "Hand_L"},     {18, "Hand_R"},     {19, "Ball_L"},
+        {20, "Ball_R"},     {54, "Spine03"}};
     json map = json::object();
     for (const auto& [bone, name] : humanoid) map[std::to_string(bone)] = name;
     // The fingers: thumb, index, middle, ring and little, three bones each, left then right.

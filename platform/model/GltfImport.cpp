@@ -805,7 +805,8 @@ private:
     int64_t indices_ = 0;
 };
 
-std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& key, const std::string& bytes, std::string& error) {
+std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& key, const std::string& bytes,
+                                                  std::string& error) {
     std::string name = key.substr(key.find_last_of('/') + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
     return LoadGlb(name, bytes, error);

@@ -22,7 +22,7 @@
 namespace Tamsel::Testing {
 
 inline std::shared_ptr<Engine::AnimationClip> PositionClip(const std::string& name, const std::string& path,
-                                                          std::vector<float> times, std::vector<float> values) {
+                                                           std::vector<float> times, std::vector<float> values) {
     auto clip = std::make_shared<Engine::AnimationClip>(name);
     Engine::AnimationChannel channel;
     channel.path = path;

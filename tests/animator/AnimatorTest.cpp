@@ -44,9 +44,9 @@ struct PlayCase {
     const char* what;
     std::function<void(Animator&)> request;
     float step;
-    const char* state;      // layer 0's state afterwards
-    float normalizedTime;   // and its time
-    float x;                // where Bone stands
+    const char* state;     // layer 0's state afterwards
+    float normalizedTime;  // and its time
+    float x;               // where Bone stands
 };
 
 TEST_F(AnimatorTest, PlayRequests) {
@@ -57,16 +57,16 @@ TEST_F(AnimatorTest, PlayRequests) {
          0.25f, 0.25f},
         {"by full-path hash", [](Animator& a) { a.Play(Animator::StringToHash("Base.B"), 0); }, 0, "B", 0, 10},
         {"the current state goes on from where it is", [](Animator& a) { a.Play("A"); }, 0.25f, "A", 0.5f, 0.5f},
-        {"the current state at a time restarts there", [](Animator& a) { a.Play("A", 0, 0.0f); }, 0.25f, "A",
-         0.25f, 0.25f},
+        {"the current state at a time restarts there", [](Animator& a) { a.Play("A", 0, 0.0f); }, 0.25f, "A", 0.25f,
+         0.25f},
         {"a later request for the layer replaces an earlier one",
          [](Animator& a) {
              a.Play("B");
              a.Play("Slow", 0, 0.5f);
          },
          0, "Slow", 0.5f, 0.5f},
-        {"an update by 0 applies it without advancing time", [](Animator& a) { a.Play("B", 0, 0.5f); }, 0, "B",
-         0.5f, 10},
+        {"an update by 0 applies it without advancing time", [](Animator& a) { a.Play("B", 0, 0.5f); }, 0, "B", 0.5f,
+         10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,12 +166,11 @@ TEST_F(AnimatorTest, CrossFadeForms) {
         const char* what;
         std::function<void(Animator&)> request;
         float nextTime;  // the next state's time right after the request's update by 0
-        float half;    // seconds of half the fade
+        float half;      // seconds of half the fade
     } const cases[] = {
         {"fractions of the target's length", [](Animator& a) { a.CrossFade("B", 0.25f, 0, 0.5f); }, 0.5f, 0.25f},
         {"seconds", [](Animator& a) { a.CrossFadeInFixedTime("B", 0.3f, 0, 0.1f); }, 0.05f, 0.15f},
-        {"into the state already playing", [](Animator& a) { a.CrossFadeInFixedTime("A", 0.4f, 0, 0.0f); }, 0.0f,
-         0.2f},
+        {"into the state already playing", [](Animator& a) { a.CrossFadeInFixedTime("A", 0.4f, 0, 0.0f); }, 0.0f, 0.2f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -183,7 +183,7 @@ TEST_F(Capture, StartAndStopAskTheHostAndMoveTheRig) {
     EXPECT_TRUE(detect.isCapture());
     EXPECT_TRUE(rig->enableMotionCapture);
     EXPECT_EQ(rig->aiDetectType, AIDetectType::FaceAndBody);
-    EXPECT_THAT(console.lines.back(), HasSubstr("Start Capture!"));
+    EXPECT_THAT(console.lines, ::testing::Contains("log: Start Capture!"));
     EXPECT_FALSE(detect.StartCapture(AIDetectType::Face));
     EXPECT_THAT(console.lines.back(), HasSubstr("Try to Start Capture! But already in Capturing!!"));
     EXPECT_EQ(rig->aiDetectType, AIDetectType::FaceAndBody);
@@ -199,7 +199,7 @@ TEST_F(Capture, StartAndStopAskTheHostAndMoveTheRig) {
 
     rig->face.renderer->SetBlendShapeWeight(0, 40);
     EXPECT_TRUE(detect.StopCapture());
-    EXPECT_THAT(console.lines.back(), HasSubstr("Stop Capture!"));
+    EXPECT_THAT(console.lines, ::testing::Contains("log: Stop Capture!"));
     EXPECT_FALSE(rig->enableMotionCapture);
     EXPECT_FALSE(rig->driverInfo);
     EXPECT_EQ(renderer->GetBlendShapeWeight(0), 0.0f);
@@ -208,8 +208,8 @@ TEST_F(Capture, StartAndStopAskTheHostAndMoveTheRig) {
     // The listener went with the capture.
     Common::EventCenter::Broadcast(GameEventDefine::OnAIDetectRsp, FullFrame().dump());
     EXPECT_FALSE(rig->driverInfo);
-    EXPECT_THAT(HostMethods(), ::testing::ElementsAre(HasSubstr("startDetect"), HasSubstr("startDetect"),
-                                                      HasSubstr("stopDetect")));
+    EXPECT_THAT(HostMethods(),
+                ::testing::ElementsAre(HasSubstr("startDetect"), HasSubstr("startDetect"), HasSubstr("stopDetect")));
 }
 
 TEST_F(Capture, WithoutALiveRigTheDetectorIsNeverLeftOn) {
@@ -252,8 +252,8 @@ TEST_F(Capture, BodyRecordsDriveTheAnimatorsHumanoidBones) {
     Apply(*frame, AIDetectType::Body);
     // Record i is i degrees about the detector's x, the engine's -x.
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Neck)->rotation(), Engine::AngleAxis(3, {-1, 0, 0}), 1e-4f));
-    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::RightLittleDistal)->rotation(), Engine::AngleAxis(50, {-1, 0, 0}),
-                             1e-4f));
+    EXPECT_TRUE(
+        SameRotation(Bone(HumanoidBone::RightLittleDistal)->rotation(), Engine::AngleAxis(50, {-1, 0, 0}), 1e-4f));
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Head)->rotation(), Engine::AngleAxis(18, {-1, 0, 0}), 1e-4f));
     // The spine keeps only its turn about the vertical, after the hips (not captured).
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Spine)->rotation(), glm::quat(1, 0, 0, 0), 1e-4f));
@@ -278,22 +278,22 @@ TEST_F(Capture, RecordsAFrameLacksOrCannotUseKeepTheAnimationsPose) {
     const glm::quat pose = Engine::Euler(0, 0, 20);
     for (const auto& node : CaptureBoneNodes()) Bone(node.bodyBone)->set_rotation(pose);
     json frame = FullFrame();
-    frame["fullDriverData"].erase(20, 51);  // 20 records: 1 to 9, 18 and 19 drive
+    while (frame["fullDriverData"].size() > 20) frame["fullDriverData"].erase(20);  // 1 to 9, 18, 19 drive
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    frame["fullDriverData"][3]["rotation"] = {0, 0, 0};          // too short
-    frame["fullDriverData"][4]["rotation"] = {0, 0, 0, 0};       // zero length
-    frame["fullDriverData"][5]["rotation"] = {nan, 0, 0, 1};     // not finite (read as null: refused)
-    frame["fullDriverData"][6]["rotation"] = {0, 0, 0, 2};       // normalised
+    frame["fullDriverData"][3]["rotation"] = {0, 0, 0};       // too short
+    frame["fullDriverData"][4]["rotation"] = {0, 0, 0, 0};    // zero length
+    frame["fullDriverData"][5]["rotation"] = {nan, 0, 0, 1};  // not finite (read as null: refused)
+    frame["fullDriverData"][6]["rotation"] = {0, 0, 0, 2};    // normalised
     auto read = std::make_shared<AnimationDriverInfo>();
     std::string error;
     EXPECT_FALSE(AnimationDriverInfo::Read(frame.dump(), *read, error));  // NaN is no JSON number
-    frame["fullDriverData"][5]["rotation"] = {1e39, 0, 0, 1};    // past float: infinite
+    frame["fullDriverData"][5]["rotation"] = {1e39, 0, 0, 1};             // past float: infinite
     read = Frame(frame);
     Apply(*read, AIDetectType::Body);
-    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftShoulder)->rotation(), pose, 1e-5f));   // record 4
-    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftUpperArm)->rotation(), pose, 1e-5f));   // record 5
+    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftShoulder)->rotation(), pose, 1e-5f));  // record 4
+    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftUpperArm)->rotation(), pose, 1e-5f));  // record 5
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftLowerArm)->rotation(), glm::quat(1, 0, 0, 0), 1e-5f));
-    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Neck)->rotation(), pose, 1e-5f));           // record 3
+    EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Neck)->rotation(), pose, 1e-5f));  // record 3
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftHand)->rotation(), Engine::AngleAxis(19, {-1, 0, 0}), 1e-4f));
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::LeftThumbProximal)->rotation(), pose, 1e-5f));  // record 20
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::RightHand)->rotation(), pose, 1e-5f));
@@ -310,8 +310,8 @@ TEST_F(Capture, FaceValuesDriveTheBlendShapes) {
         Apply(*Frame(frame), AIDetectType::Face);
         EXPECT_NEAR(Weight("jawOpen"), c.weight, 1e-3f) << c.jaw;
     }
-    EXPECT_NEAR(Weight("browDownLeft"), 1, 1e-4f);      // motion 1: value 2 = 0.01
-    EXPECT_NEAR(Weight("mouthFrownLeft"), 46, 1e-3f);   // motions 30 and 46 share it: the last wins
+    EXPECT_NEAR(Weight("browDownLeft"), 1, 1e-4f);     // motion 1: value 2 = 0.01
+    EXPECT_NEAR(Weight("mouthFrownLeft"), 46, 1e-3f);  // motions 30 and 46 share it: the last wins
     // Face mode reads no bone records.
     EXPECT_TRUE(SameRotation(Bone(HumanoidBone::Neck)->rotation(), glm::quat(1, 0, 0, 0), 1e-6f));
 

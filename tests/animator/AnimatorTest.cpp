@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/anim/AnimatorHelper.h"
 #include "tests/animator/AnimatorFixture.h"
 #include "tests/spatial/SpatialMatchers.h"
 
@@ -266,6 +267,33 @@ TEST_F(AnimatorTest, WithoutAControllerNothingHappens) {
     EXPECT_EQ(animator->layerCount(), 0);
     EXPECT_FALSE(animator->GetBoneTransform(Engine::HumanoidBone::Spine));
     EXPECT_EQ(console.lines.size(), 1u);
+}
+
+TEST_F(AnimatorTest, TheHelperSettlesATransitionMidwayBeforeItsCrossFade) {
+    animator->Update(0.2f);
+    animator->CrossFadeInFixedTime("B", 1.0f, 0, 0.0f);
+    animator->Update(0.5f);  // half-way from A to B, B at 0.25
+    ASSERT_TRUE(animator->IsInTransition(0));
+    Engine::AnimatorHelper::ForceCrossFadeInFixedTime(*animator, "Slow", 0.4f, 0, 0.2f);
+    // B became current where it was, and the new fade waits for the next update.
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_FLOAT_EQ(X(), 10.0f);
+    animator->Update(0);
+    ASSERT_TRUE(animator->IsInTransition(0));
+    auto next = animator->GetNextAnimatorStateInfo(0);
+    EXPECT_TRUE(next.IsName("Slow"));
+    EXPECT_NEAR(next.normalizedTime, 0.1f, 1e-5f);  // 0.2 s of Slow's 2 s
+
+    // Requests still waiting take effect first; with no transition the fade starts at once.
+    animator->set_runtimeAnimatorController(FixtureController());
+    animator->Play("B", 0, 0.5f);
+    Engine::AnimatorHelper::ForceCrossFade(*animator, "A", 0.5f, 0, 0.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
+    animator->Update(0.25f);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("A"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 0.125f, 1e-5f);
 }
 
 }  // namespace

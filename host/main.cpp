@@ -28,7 +28,8 @@ void Usage() {
                  "  --seconds N        run the frame loop for N seconds (default 3)\n"
                  "  --fast             step frames without waiting for the real clock\n"
                  "  --jvm              answer the host calls from the Java test host in a JVM\n"
-                 "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n";
+                 "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
+                 "  --capture FILE     drive an avatar from the capture frames of FILE, one a line\n";
 }
 
 }  // namespace
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     double seconds = 3;
     bool fast = false;
     bool jvm = false;
+    std::string captureFile;
     // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
     std::string renderPng =
         (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
             jvm = true;
         } else if (arg == "--render-png" && i + 1 < argc) {
             renderPng = argv[++i];
+        } else if (arg == "--capture" && i + 1 < argc) {
+            captureFile = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
     Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
+    context.captureFile = captureFile;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

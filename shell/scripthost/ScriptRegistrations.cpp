@@ -52,6 +52,7 @@ void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& 
         Bindings::RegisterHostApi(S);
         Bindings::RegisterSerialiser(S);
         Bindings::RegisterNet(S);
+        Bindings::RegisterAnimation(S);
         for (const auto& [name, extension] : Extensions()) extension(S, HoldsOf(S));
         return 0;
     });

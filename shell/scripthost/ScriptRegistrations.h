@@ -54,6 +54,7 @@ void RegisterEngine(lua_State* L);
 void RegisterHostApi(lua_State* L);
 void RegisterSerialiser(lua_State* L);
 void RegisterNet(lua_State* L);
+void RegisterAnimation(lua_State* L);
 }  // namespace Bindings
 
 }  // namespace Tamsel

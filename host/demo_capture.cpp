@@ -304,8 +304,8 @@ void StartOrdersDemo(Tamsel::Host::DemoContext& ctx) {
                 << " at normalized time " << state.normalizedTime << "\n";
         };
     };
-    player.AddOrder(std::make_shared<Order>("Hello", "", Player::CompleteTimeMode::NormalizedTime, 0.9f,
-                                            report("Hello")))
+    player
+        .AddOrder(std::make_shared<Order>("Hello", "", Player::CompleteTimeMode::NormalizedTime, 0.9f, report("Hello")))
         .AddOrder(std::make_shared<Order>("Sit_Down", "SitDown", Player::CompleteTimeMode::NormalizedTime, 1.0f,
                                           report("Sit_Down")))
         .AddOrder(std::make_shared<Order>("Basic_Sit_Idle001", "SitIdle", Player::CompleteTimeMode::FixedTime, 1.0f,

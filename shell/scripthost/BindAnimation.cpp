@@ -22,12 +22,10 @@ void RegisterAnimation(lua_State* L) {
     animator.Base<Engine::Component>()
         .Static("StringToHash", [](std::string name) { return Animator::StringToHash(name); })
         .Method("Play", [](Animator& a, std::string state, int layer) { a.Play(state, layer); })
-        .Method("CrossFade", [](Animator& a, std::string state, float duration, int layer, float offset) {
-            a.CrossFade(state, duration, layer, offset);
-        })
-        .Method("CrossFadeInFixedTime", [](Animator& a, std::string state, float duration, int layer, float offset) {
-            a.CrossFadeInFixedTime(state, duration, layer, offset);
-        })
+        .Method("CrossFade", [](Animator& a, std::string state, float duration, int layer,
+                                float offset) { a.CrossFade(state, duration, layer, offset); })
+        .Method("CrossFadeInFixedTime", [](Animator& a, std::string state, float duration, int layer,
+                                           float offset) { a.CrossFadeInFixedTime(state, duration, layer, offset); })
         .Method("Update", [](Animator& a, float deltaTime) { a.Update(deltaTime); })
         .Method("GetCurrentAnimatorStateInfo",
                 [](Animator& a, int layer) {
@@ -52,9 +50,9 @@ void RegisterAnimation(lua_State* L) {
                 });
     // The controller lives for the process; the scripts hold it without owning it.
     ClassBuilder<AIDetect>(L, "Tamsel.AIDetect")
-        .StaticGetter("Instance", [] { return std::shared_ptr<AIDetect>(std::shared_ptr<void>(), &AIDetect::Instance()); })
-        .Method("SetAIDetectType",
-                [](AIDetect& d, int type) { d.SetAIDetectType(static_cast<AIDetectType>(type)); })
+        .StaticGetter("Instance",
+                      [] { return std::shared_ptr<AIDetect>(std::shared_ptr<void>(), &AIDetect::Instance()); })
+        .Method("SetAIDetectType", [](AIDetect& d, int type) { d.SetAIDetectType(static_cast<AIDetectType>(type)); })
         .Method("StartCapture", [](AIDetect& d, int type) { return d.StartCapture(static_cast<AIDetectType>(type)); })
         .Method("StopCapture", [](AIDetect& d) { return d.StopCapture(); })
         .Method("DetectResult", [](AIDetect& d, std::string result) { d.DetectResult(std::move(result)); })

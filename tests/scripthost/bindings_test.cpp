@@ -5,8 +5,8 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "net/HttpError.h"
-#include "protocol/shared/User.h"
 #include "platform/script/Binding.h"
+#include "protocol/shared/User.h"
 #include "tests/animator/AnimatorFixture.h"
 #include "tests/scripthost/ScriptHostFixture.h"
 

@@ -44,12 +44,12 @@ int Controller(const std::string& text) {
             if (state.clip) s["clip"] = {{"model", state.clip->model}, {"name", state.clip->name}};
             states.push_back(s);
         }
-        layers.push_back({{"name", layer.name},
-                          {"weight", layer.weight},
-                          {"defaultState", layer.defaultState.empty() && !layer.states.empty()
-                                               ? layer.states.front().name
-                                               : layer.defaultState},
-                          {"states", states}});
+        layers.push_back(
+            {{"name", layer.name},
+             {"weight", layer.weight},
+             {"defaultState",
+              layer.defaultState.empty() && !layer.states.empty() ? layer.states.front().name : layer.defaultState},
+             {"states", states}});
     }
     ordered_json humanoid = ordered_json::object();
     for (int bone = 0; bone < Engine::kHumanoidBoneCount; ++bone) {

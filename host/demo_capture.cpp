@@ -31,6 +31,7 @@
 #include "platform/model/DemoClips.h"
 #include "platform/model/DemoModels.h"
 #include "platform/model/ModelAsset.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
@@ -44,7 +45,7 @@ using Tamsel::AIDetect;
 using Tamsel::AIDetectType;
 
 constexpr int kSheetEvery = 10;
-constexpr int kSheetScale = 4;
+constexpr int kSheetScale = 3;
 constexpr int kSheetColumns = 6;
 
 std::shared_ptr<Model::ModelAsset> DemoModel(const std::string& fileName) {
@@ -220,6 +221,10 @@ void StartCaptureDemo(Tamsel::Host::DemoContext& ctx) {
     auto role = bodyModel->Instantiate();
     role->set_name("CaptureRole");
     role->transform().set_position({1.1f, 0, 0});
+    // The camera steps back and aside so that the frame holds both figures.
+    if (auto camera = Tamsel::Render::Camera::main()) {
+        if (auto object = camera->gameObject()) object->transform().set_position({0.55f, 1.2f, 6.0f});
+    }
     auto face = faceModel->Instantiate(role);
     AttachFace(role, face);
     auto animator = role->AddComponent<Engine::Animator>();

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -48,16 +49,24 @@ constexpr int kSheetEvery = 10;
 constexpr int kSheetScale = 3;
 constexpr int kSheetColumns = 6;
 
+// Each demo model is made and read once.
 std::shared_ptr<Model::ModelAsset> DemoModel(const std::string& fileName) {
-    for (const auto& file : Model::MakeDemoModels()) {
+    static std::map<std::string, std::shared_ptr<Model::ModelAsset>> read;
+    if (auto it = read.find(fileName); it != read.end()) return it->second;
+    static const std::vector<Model::DemoModelFile> files = Model::MakeDemoModels();
+    for (const auto& file : files) {
         if (file.fileName != fileName) continue;
         std::string error;
-        return Model::ModelAsset::LoadGlb(std::filesystem::path(fileName).stem().string(), file.bytes, error);
+        return read[fileName] =
+                   Model::ModelAsset::LoadGlb(std::filesystem::path(fileName).stem().string(), file.bytes, error);
     }
     return nullptr;
 }
 
+// Bound once; every demo role shares it.
 std::shared_ptr<Engine::AnimatorController> RoleController(std::ostream& out) {
+    static std::shared_ptr<Engine::AnimatorController> bound;
+    if (bound) return bound;
     auto clips = DemoModel("RoleAnims.glb");
     Engine::AnimatorControllerDesc desc;
     std::string error;
@@ -67,7 +76,7 @@ std::shared_ptr<Engine::AnimatorController> RoleController(std::ostream& out) {
             desc, [clips](const std::string&) { return std::shared_ptr<const Model::ModelAsset>(clips); }, error);
     }
     if (!controller) out << "capture: the role controller does not bind: " << error << "\n";
-    return controller;
+    return bound = controller;
 }
 
 // The role's capture side, as the avatar rig has it: the newest frame applied after each

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/AnimatorHelper.h"
+#include "platform/model/DemoClips.h"
+#include "platform/model/ModelAsset.h"
 #include "tests/animator/AnimatorFixture.h"
 #include "tests/spatial/SpatialMatchers.h"
 
@@ -294,6 +296,41 @@ TEST_F(AnimatorTest, TheHelperSettlesATransitionMidwayBeforeItsCrossFade) {
     animator->Update(0.25f);
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("A"));
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f + 0.125f, 1e-5f);
+}
+
+TEST(AnimatorControllerAsset, TheDemoControllerBindsAndMissingPartsRefuseItWhole) {
+    std::string error;
+    auto clips = Model::ModelAsset::LoadGlb("RoleAnims", Model::DemoAnimationsGlb(), error);
+    ASSERT_TRUE(clips) << error;
+    const auto lookup = [&](const std::string& address) {
+        return address == "Assets/Models/RoleAnims.glb" ? std::shared_ptr<const Model::ModelAsset>(clips) : nullptr;
+    };
+    const auto bind = [&](const std::string& text) {
+        Engine::AnimatorControllerDesc desc;
+        error.clear();
+        if (!Engine::AnimatorControllerDesc::Parse(text, desc, error)) return false;
+        return Engine::AnimatorController::Bind(desc, lookup, error) != nullptr;
+    };
+    ASSERT_TRUE(bind(Model::DemoControllerJson())) << error;
+    const std::string state = R"({"name": "Idle", "clip": {"model": "Assets/Models/RoleAnims.glb", "name": "Run"}})";
+    const struct {
+        std::string text;
+        const char* cause;
+    } bad[] = {
+        {R"({"name": "C", "layers": [{"name": "L", "states": [{"name": "Idle", "clip": {"model": "Assets/Models/RoleAnims.glb", "name": "Nope"}}]}]})",
+         "names the clip"},
+        {R"({"name": "C", "layers": [{"name": "L", "states": [{"name": "Idle", "clip": {"model": "Other.glb", "name": "Run"}}]}]})",
+         "is not there"},
+        {R"({"name": "C", "humanoid": {"7": "NoSuchNode"}, "layers": [{"name": "L", "states": [)" + state + "]}]}",
+         "NoSuchNode"},
+        {R"({"name": "C", "layers": [{"name": "L", "states": [)" + state + "," + state + "]}]}", "Idle"},
+        {std::string(20, '[') + std::string(20, ']'), "nested deeper"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(bind(c.text));
+        EXPECT_THAT(error, HasSubstr(c.cause));
+    }
 }
 
 }  // namespace

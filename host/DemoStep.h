@@ -27,6 +27,11 @@ struct DemoContext {
     // The String arguments of the host app's calls of a method so far, as the host received
     // them; set by the host bridge step.
     std::function<std::vector<std::string>(const std::string& method)> hostStrings = {};
+    // Calls the module's listener as the host app does, with one String argument, on the
+    // calling thread; set by the host bridge step for the in-process host.
+    std::function<void(const std::string& method, const std::string& text)> callListener = {};
+    // A capture file (tamsel-host --capture FILE): one detector frame a line.
+    std::string captureFile = {};
 };
 
 struct DemoStepInfo {

@@ -65,6 +65,7 @@ std::vector<std::pair<std::string, JavaValue>> Answers(const std::string& gatewa
         {"getChannelEnv", JavaValue::String("Demo")},
         {"getLangEnv", JavaValue::Int(1028)},
         {"getSupportedLangs", JavaValue::String("[4,1028,1033]")},
+        {"startDetect", JavaValue::Boolean(true)},
     };
 }
 
@@ -95,6 +96,7 @@ struct DemoHost {
     std::function<void(const std::vector<Callback>&)> callBack;
     std::function<void(std::ostream&)> printRecorded;  // JVM: the calls as Java recorded them
     std::function<std::vector<std::string>(const std::string& method)> received;
+    std::function<void(const std::string& method, const std::string& text)> callListener = {};
 };
 
 DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
@@ -129,6 +131,14 @@ DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
                         texts.push_back(call.args[0].AsString().value_or(""));
                 }
                 return texts;
+            },
+            [channelObject](const std::string& method, const std::string& text) {
+                for (const auto& call : channelObject->Calls()) {
+                    if (call.method != "onRegisterAndroidJavaProxy") continue;
+                    std::static_pointer_cast<Java::InProcessProxy>(call.args[0].AsObject())
+                        ->Invoke(method, {JavaValue::String(text)});
+                    return;
+                }
             }};
 }
 
@@ -182,6 +192,7 @@ const Tamsel::Host::DemoStep kBridge{
         ctx.out << "host bridge: " << host.bridge->name() << "\n";
         Java::HostBridge::SetCurrent(host.bridge);
         ctx.hostStrings = host.received;
+        ctx.callListener = host.callListener;
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
 
         // The network manager: it makes the receiver of the host's callbacks and the host call

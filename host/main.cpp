@@ -25,13 +25,15 @@ namespace Engine = Tamsel::Engine;
 
 void Usage() {
     std::cout
-        << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]\n"
+        << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]"
+           " [--capture FILE]\n"
            "  --seconds N        run the frame loop for N seconds (default 3)\n"
            "  --fast             step frames without waiting for the real clock\n"
            "  --jvm              answer the host calls from the Java test host in a JVM\n"
            "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
            "  --avatar-png FILE  write the avatar rig's picture there (default: demo-avatar.png in the build tree)\n"
-           "  --shape JSON       the body shape it draws, as {\"10\":[1.3,1.3,1.3],...} (region: factors)\n";
+           "  --shape JSON       the body shape it draws, as {\"10\":[1.3,1.3,1.3],...} (region: factors)\n"
+           "  --capture FILE     drive an avatar from the capture frames of FILE, one a line\n";
 }
 
 }  // namespace
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
     double seconds = 3;
     bool fast = false;
     bool jvm = false;
+    std::string captureFile;
     // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
     const auto buildTree = std::filesystem::absolute(argv[0]).parent_path().parent_path();
     std::string renderPng = (buildTree / "demo-frame.png").string();
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
             avatarPng = argv[++i];
         } else if (arg == "--shape" && i + 1 < argc) {
             avatarShape = argv[++i];
+        } else if (arg == "--capture" && i + 1 < argc) {
+            captureFile = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
     context.avatarPng = avatarPng;
     context.avatarShape = avatarShape;
+    context.captureFile = captureFile;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

@@ -5,8 +5,8 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 6> kTypes = {"TextAsset",  "Texture2D",     "Sprite",
-                                                      "GameObject", "SceneInstance", "ScriptableObject"};
+    static const std::array<const char*, 7> kTypes = {
+        "TextAsset", "Texture2D", "Sprite", "GameObject", "SceneInstance", "ScriptableObject", "AnimatorController"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -15,7 +15,9 @@ bool IsKnownContentType(const std::string& type) {
 
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType) {
     if (requested.empty() || requested == entryType) return true;
-    return requested == "Sprite" && entryType == "Texture2D";
+    // A model entry also gives the model itself (its clips and node names), not an instance.
+    return (requested == "Sprite" && entryType == "Texture2D") ||
+           (requested == "ModelAsset" && entryType == "GameObject");
 }
 
 std::string ContentTypeOfFile(const std::string& fileName) {
@@ -27,6 +29,7 @@ std::string ContentTypeOfFile(const std::string& fileName) {
     if (endsWith(".template") || endsWith(".glb")) return "GameObject";
     if (endsWith(".asset")) return "ScriptableObject";
     if (endsWith(".scene")) return "SceneInstance";
+    if (endsWith(".controller")) return "AnimatorController";
     return {};
 }
 

@@ -9,6 +9,8 @@
 //               scene objects
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
 //   ScriptableObject a data asset (.asset, JSON) of a registered class (DataAsset.h)
+//   AnimatorController an animator controller (.controller, JSON; platform/anim)
+// A model (.glb) entry also answers ModelAsset requests with the model itself.
 #pragma once
 
 #include <memory>

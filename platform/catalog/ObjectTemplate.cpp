@@ -171,9 +171,7 @@ std::shared_ptr<Engine::GameObject> ObjectTemplate::Build(const std::shared_ptr<
 bool TemplateContent::Parse(const std::string& key, const std::string& bytes, TemplateContent& out,
                             std::string& error) {
     if (Model::ModelAsset::LooksLikeGlb(bytes)) {
-        std::string name = key.substr(key.find_last_of('/') + 1);
-        if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-        auto model = Model::ModelAsset::LoadGlb(name, bytes, error);
+        auto model = Model::ModelAsset::FromBytes(key, bytes, error);
         if (!model) return false;
         out.model_ = std::move(model);
         return true;

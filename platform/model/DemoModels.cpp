@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/image/Image.h"
+#include "platform/model/DemoClips.h"
 #include "platform/model/GlbWriter.h"
 
 namespace Tamsel::Model {
@@ -312,6 +313,12 @@ std::vector<std::string> DemoBoneNames() {
     return names;
 }
 
+std::vector<DemoBone> DemoSkeleton() {
+    std::vector<DemoBone> bones;
+    for (const auto& b : Skeleton()) bones.push_back({b.name, b.parent, b.offset});
+    return bones;
+}
+
 std::vector<std::string> DemoFaceShapeNames() {
     // The face motions of capture frames (two of them name the same shapes twice) and the
     // eye-close shape.
@@ -376,7 +383,7 @@ std::vector<std::string> DemoFaceShapeNames() {
 }
 
 std::vector<DemoModelFile> MakeDemoModels() {
-    return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}};
+    return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}, {"RoleAnims.glb", DemoAnimationsGlb()}};
 }
 
 std::vector<DemoBone> DemoSkeleton() {

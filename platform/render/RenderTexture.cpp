@@ -43,12 +43,18 @@ bool RenderTexture::Create() {
         refused_ = true;
         return false;
     }
-    const GLenum internal =
-        format_ == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : (sRGB_ ? GL_SRGB8_ALPHA8 : GL_RGBA8);
+    GLenum internal = sRGB_ ? GL_SRGB8_ALPHA8 : GL_RGBA8, layout = GL_RGBA, type = GL_UNSIGNED_BYTE;
+    if (format_ == RenderTextureFormat::ARGBHalf) {
+        internal = GL_RGBA16F;
+        type = GL_HALF_FLOAT;
+    } else if (format_ == RenderTextureFormat::RGB565) {
+        internal = GL_RGB565;
+        layout = GL_RGB;
+        type = GL_UNSIGNED_SHORT_5_6_5;
+    }
     gl.GenTextures(1, &color_);
     gl.BindTexture(GL_TEXTURE_2D, color_);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, GL_RGBA,
-                  format_ == RenderTextureFormat::ARGBHalf ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, type, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -144,6 +150,18 @@ Image::Image RenderTexture::ReadPixels(const RectInt& rect) {
     gl.ReadPixels(x0, y0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;
+}
+
+unsigned RenderTexture::ResolvedFramebuffer() { return ResolvedTexture() ? framebuffer_ : 0; }
+
+void RenderTexture::DestroyAsset() {
+    Release();
+    refused_ = true;
+    Texture::DestroyAsset();
+}
+
+RenderTextureDescriptor RenderTexture::descriptor() const {
+    return {width_, height_, depth_, format_, sRGB_, samples_};
 }
 
 std::shared_ptr<Engine::Texture2D> RenderTexture::ToTexture2D(const RectInt& rect) {

@@ -128,10 +128,15 @@ bool RenderTexture::BindForDrawing() {
 unsigned RenderTexture::ResolvedTexture() {
     if (!Create()) return 0;
     if (msFramebuffer_ && dirty_) {
+        // A draw may be under way into another target (sampling this one): its binding stays.
+        GLint drawing = 0, reading = 0;
+        gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+        gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
         gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
         dirty_ = false;
     }
     return color_;

@@ -1,0 +1,67 @@
+// The render fixture with the demo content's shaders registered, the screen at a small size
+// and every process-wide render setting put back after each case.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/catalog/DataAsset.h"
+#include "platform/mesh/SortingLayer.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderPipeline.h"
+#include "platform/render/RenderState.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+#include "tests/render/RenderFixture.h"
+
+namespace Tamsel::Testing {
+
+inline void RegisterDemoShaders() {
+    for (const char* name : {"Linear2Gamma", "TextureBlend", "MirrorSurface"}) {
+        const std::string path = std::string(TAMSEL_DEMO_CONTENT) + "/Assets/Shaders/" + name + ".asset";
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto asset = std::dynamic_pointer_cast<Render::ShaderAsset>(Catalog::ReadDataAsset(path, text.str(), error));
+        ASSERT_TRUE(asset) << path << ": " << error;
+        asset->Register();
+    }
+    // Unlit drawn from both sides, for scenes seen in a mirror.
+    auto twoSided = Render::Shader::Find("Unlit")->source();
+    twoSided.name = "Test/TwoSided";
+    twoSided.cull = Render::CullMode::Off;
+    Render::Shader::Register(twoSided);
+}
+
+class RoomRenderFixture : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        RegisterDemoShaders();
+        Render::Screen::SetResolution(64, 32);
+    }
+    void TearDown() override {
+        Render::RenderSettings::Reset();
+        Render::RenderPipeline::ClearFeatures();
+        Render::LightmapSettings::lightmaps.clear();
+        Render::LightmapSettings::lightmapsMode = Render::LightmapsMode::NonDirectional;
+        Render::RenderTexture::set_active(nullptr);
+        Render::SystemInfo::copyTextureSupport = Render::CopyTextureSupport::Basic;
+        Render::QualitySettings::pixelLightCount = 4;
+        Render::GL::invertCulling = false;
+        Engine::SortingLayer::Reset();
+    }
+};
+
+// A feature that throws while a camera draws: a render that fails halfway.
+class ThrowingFeature : public Render::ScriptableRendererFeature {
+public:
+    void Create() override {}
+    void AddRenderPasses(Render::ScriptableRenderer&, Render::RenderingData&) override {
+        throw std::runtime_error("the render failed");
+    }
+};
+
+}  // namespace Tamsel::Testing

@@ -26,7 +26,7 @@ protected:
         if (IsSkipped()) return;
         Render::Screen::SetResolution(128, 64);
         camera->backgroundColor = {0, 0, 1, 1};
-        camera->orthographicSize = 1;  // the screen shows x from -2 to 2, y from -1 to 1
+        camera->orthographicSize = 1;                               // the screen shows x from -2 to 2, y from -1 to 1
         Quad(MaterialOf("Unlit", {1, 0, 0, 1}), {-1, 0, 0}, 1.0f);  // the left half, red
     }
     static constexpr Rgba kRed{255, 0, 0, 255};
@@ -58,8 +58,7 @@ TEST_F(CaptureTest, ARenderTargetCaptureIsScreenSizedInTheDefaultFormatAndTheCam
 }
 
 TEST_F(CaptureTest, ARectangleIsReadFromItsCornerAndItsSizeIsTheIntegerParts) {
-    EXPECT_EQ(CaptureScreenHelper::CaptureScreen(nullptr, Render::Rect{0, 0, 4, 4}),
-              Engine::Texture2D::whiteTexture());
+    EXPECT_EQ(CaptureScreenHelper::CaptureScreen(nullptr, Render::Rect{0, 0, 4, 4}), Engine::Texture2D::whiteTexture());
     auto texture = CaptureScreenHelper::CaptureScreen(camera, Render::Rect{60, 5, 10.7f, 50.2f});
     ASSERT_EQ(texture->width(), 10);
     ASSERT_EQ(texture->height(), 50);

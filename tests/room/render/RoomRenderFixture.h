@@ -2,10 +2,6 @@
 // and every process-wide render setting put back after each case.
 #pragma once
 
-#include <fstream>
-#include <sstream>
-
-#include "platform/catalog/DataAsset.h"
 #include "platform/mesh/SortingLayer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderPipeline.h"
@@ -17,16 +13,8 @@
 namespace Tamsel::Testing {
 
 inline void RegisterDemoShaders() {
-    for (const char* name : {"Linear2Gamma", "TextureBlend", "MirrorSurface"}) {
-        const std::string path = std::string(TAMSEL_DEMO_CONTENT) + "/Assets/Shaders/" + name + ".asset";
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        auto asset = std::dynamic_pointer_cast<Render::ShaderAsset>(Catalog::ReadDataAsset(path, text.str(), error));
-        ASSERT_TRUE(asset) << path << ": " << error;
-        asset->Register();
-    }
+    std::string error;
+    ASSERT_EQ(Render::RegisterShaderAssets(std::string(TAMSEL_DEMO_CONTENT) + "/Assets/Shaders", error), 3) << error;
     // Unlit drawn from both sides, for scenes seen in a mirror.
     auto twoSided = Render::Shader::Find("Unlit")->source();
     twoSided.name = "Test/TwoSided";

@@ -164,8 +164,9 @@ TEST_F(MirrorTest, WhatIsAboveThePlaneIsReflectedAndWhatIsBelowIsClippedAway) {
     }
     EXPECT_GT(red, 100);
     EXPECT_EQ(blue, 0);
-    // Without the oblique plane the blue pane would be in front of the reflected eye.
-    mirror->m_ClipPlaneOffset = -3;  // the clip plane far below both panes
+    // With the plane moved down to y = -1.5 the upper part of the blue pane is above it and
+    // is reflected too.
+    mirror->m_ClipPlaneOffset = -1.5f;
     engine.Step(1.0f / 30.0f);
     const auto unclipped = mirror->m_ReflectionTexture->ReadPixels();
     blue = 0;

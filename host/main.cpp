@@ -24,11 +24,14 @@ namespace {
 namespace Engine = Tamsel::Engine;
 
 void Usage() {
-    std::cout << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE]\n"
-                 "  --seconds N        run the frame loop for N seconds (default 3)\n"
-                 "  --fast             step frames without waiting for the real clock\n"
-                 "  --jvm              answer the host calls from the Java test host in a JVM\n"
-                 "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n";
+    std::cout
+        << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]\n"
+           "  --seconds N        run the frame loop for N seconds (default 3)\n"
+           "  --fast             step frames without waiting for the real clock\n"
+           "  --jvm              answer the host calls from the Java test host in a JVM\n"
+           "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
+           "  --avatar-png FILE  write the avatar rig's picture there (default: demo-avatar.png in the build tree)\n"
+           "  --shape JSON       the body shape it draws, as {\"10\":[1.3,1.3,1.3],...} (region: factors)\n";
 }
 
 }  // namespace
@@ -38,8 +41,10 @@ int main(int argc, char** argv) {
     bool fast = false;
     bool jvm = false;
     // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
-    std::string renderPng =
-        (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
+    const auto buildTree = std::filesystem::absolute(argv[0]).parent_path().parent_path();
+    std::string renderPng = (buildTree / "demo-frame.png").string();
+    std::string avatarPng = (buildTree / "demo-avatar.png").string();
+    std::string avatarShape;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
             jvm = true;
         } else if (arg == "--render-png" && i + 1 < argc) {
             renderPng = argv[++i];
+        } else if (arg == "--avatar-png" && i + 1 < argc) {
+            avatarPng = argv[++i];
+        } else if (arg == "--shape" && i + 1 < argc) {
+            avatarShape = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -65,6 +74,8 @@ int main(int argc, char** argv) {
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
     Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
+    context.avatarPng = avatarPng;
+    context.avatarShape = avatarShape;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

@@ -32,6 +32,11 @@ public:
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
 
+    // Helper objects the engine makes for itself (a mirror's camera) are hidden and never
+    // saved: the engine's HideFlags numbers, kept for the tools that list objects.
+    enum HideFlags { None = 0, HideInHierarchy = 1, DontSave = 52, HideAndDontSave = 61 };
+    int hideFlags = None;
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);

@@ -5,7 +5,8 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 5> kTypes = {"TextAsset", "Texture2D", "Sprite", "GameObject", "SceneInstance"};
+    static const std::array<const char*, 7> kTypes = {"TextAsset",     "Texture2D", "Sprite", "GameObject",
+                                                      "SceneInstance", "Shader",    "ShaderVariantCollection"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -25,6 +26,8 @@ std::string ContentTypeOfFile(const std::string& fileName) {
     if (endsWith(".png")) return "Texture2D";
     if (endsWith(".template")) return "GameObject";
     if (endsWith(".scene")) return "SceneInstance";
+    if (endsWith(".shader")) return "Shader";
+    if (endsWith(".shadervariants")) return "ShaderVariantCollection";
     return {};
 }
 

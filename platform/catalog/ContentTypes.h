@@ -6,6 +6,8 @@
 //   Sprite      a texture shown as a sprite
 //   GameObject  an object template (.template, JSON), instantiated into scene objects
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
+//   Shader, ShaderVariantCollection   shaders and their variants (.shader, .shadervariants;
+//               ShaderAssets.h)
 #pragma once
 
 #include <memory>

@@ -17,6 +17,8 @@ struct DemoContext {
     std::ostream& out;       // what the host prints
     std::string contentDir;  // a scratch folder for content the demo builds
     bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
+    std::string renderPng;   // where the last rendered frame goes
+    std::vector<std::function<void()>> atEnd = {};  // run after the frame loop, in order
 };
 
 struct DemoStepInfo {

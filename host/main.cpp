@@ -25,10 +25,11 @@ using Tamsel::Common::UnityLogHelper;
 namespace Engine = Tamsel::Engine;
 
 void Usage() {
-    std::cout << "usage: tamsel-host [--seconds N] [--fast] [--jvm]\n"
-                 "  --seconds N  run the frame loop for N seconds (default 3)\n"
-                 "  --fast       step frames without waiting for the real clock\n"
-                 "  --jvm        answer the host calls from the Java test host in a JVM\n";
+    std::cout << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE]\n"
+                 "  --seconds N        run the frame loop for N seconds (default 3)\n"
+                 "  --fast             step frames without waiting for the real clock\n"
+                 "  --jvm              answer the host calls from the Java test host in a JVM\n"
+                 "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n";
 }
 
 }  // namespace
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     double seconds = 3;
     bool fast = false;
     bool jvm = false;
+    // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
+    std::string renderPng =
+        (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
             fast = true;
         } else if (arg == "--jvm") {
             jvm = true;
+        } else if (arg == "--render-png" && i + 1 < argc) {
+            renderPng = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
 
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
-    Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm};
+    Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
     } else {
         frames = engine.Run(seconds);
     }
+    for (const auto& finish : context.atEnd) finish();
     std::cout << "== done: " << frames << " frames, game time " << engine.time().time << " s\n";
     return 0;
 }

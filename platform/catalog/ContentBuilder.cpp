@@ -13,9 +13,10 @@
 #include "platform/catalog/BundleArchive.h"
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
+#include "platform/catalog/DataAsset.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
-#include "platform/catalog/ShaderAssets.h"
+#include "platform/catalog/ShaderVariantCollection.h"
 
 namespace Tamsel::Catalog {
 namespace {
@@ -237,9 +238,10 @@ bool CheckContentFile(const std::string& key, const std::string& bytes, std::str
         return false;
     }
     if (type == "GameObject") {
-        ObjectTemplate parsed;
-        return ObjectTemplate::Parse(bytes, parsed, error);
+        TemplateContent parsed;
+        return TemplateContent::Parse(key, bytes, parsed, error);
     }
+    if (type == "ScriptableObject") return ReadDataAsset(key, bytes, error) != nullptr;
     if (type == "SceneInstance") {
         SceneTemplate parsed;
         return SceneTemplate::Parse(bytes, parsed, error);

@@ -3,12 +3,14 @@
 // shaders, and the script assembly's content alone.
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <sstream>
 
 #include "core/content/ResManager.h"
 #include "core/singleton/CoroutineHelper.h"
 #include "platform/catalog/ContentCatalog.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/ScriptableObject.h"
 #include "platform/web/WebRequest.h"
 #include "shell/config/AppChannelConfig.h"
 #include "shell/config/ConfigPathDefines.h"
@@ -204,11 +206,16 @@ Engine::Routine HotUpdateMgr::DownloadBaseResource(float startProgress, float en
 
 Engine::Routine HotUpdateMgr::InitShaders() {
     try {
+        // Every shader of the label, made known to the render layer by name as it arrives.
         auto& catalog = ContentCatalog::Instance();
         Catalog::LocationList shaders;
-        catalog.Locate(SHADER_LABEL, Catalog::Shader::kTypeName, shaders);
+        catalog.Locate(SHADER_LABEL, Engine::ScriptableObject::kTypeName, shaders);
         for (const auto& location : shaders) {
-            shaderLoads_.push_back(catalog.LoadAssetAsync<Catalog::Shader>(location));
+            auto load = catalog.LoadAssetAsync<Render::ShaderAsset>(location);
+            load->AddCompleted([load](Catalog::AsyncOperationBase&) {
+                if (auto shader = load->Result()) shader->Register();
+            });
+            shaderLoads_.push_back(load);
         }
         for (const auto& load : shaderLoads_) co_await Engine::WaitFor(load);
 
@@ -220,7 +227,13 @@ Engine::Routine HotUpdateMgr::InitShaders() {
         if (collection) {
             Engine::Console::Log("shader 个数 " + std::to_string(collection->shaderCount()) + " 变体个数 " +
                                  std::to_string(collection->variantCount()));
-            collection->WarmUp();
+            // The warm-up: each variant compiled now, before a scene needs it.
+            for (const auto& variant : collection->variants()) {
+                if (auto shader = Render::Shader::Find(variant.shader)) {
+                    shader->Program(std::set<std::string>(variant.keywords.begin(), variant.keywords.end()));
+                }
+                ++warmedVariants;
+            }
         } else {
             hasError = true;
             RecordErrorInfo("WarmUp shaders failed");

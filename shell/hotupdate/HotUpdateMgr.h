@@ -26,9 +26,10 @@
 #include "core/singleton/Singleton.h"
 #include "platform/catalog/AsyncOperation.h"
 #include "platform/catalog/ResourceLocation.h"
-#include "platform/catalog/ShaderAssets.h"
+#include "platform/catalog/ShaderVariantCollection.h"
 #include "platform/delegate/MulticastDelegate.h"
 #include "platform/engine/Routine.h"
+#include "platform/render/Shader.h"
 
 namespace Tamsel {
 
@@ -93,6 +94,9 @@ public:
     // Checks and downloads the script assembly's content alone; nothing calls it.
     Engine::Routine UpdateILRuntime();
 
+    // Variants the shader step has compiled (or tried to, where the render device cannot draw).
+    int warmedVariants = 0;
+
     // A fresh manager: flags, log, handlers and hooks dropped (tests).
     static void ResetForTesting();
 
@@ -108,7 +112,7 @@ private:
     void SendLogToHost();
 
     // The shaders and the variant collection stay loaded for the life of the process.
-    std::vector<Catalog::AsyncOperationHandle<std::shared_ptr<Catalog::Shader>>> shaderLoads_;
+    std::vector<Catalog::AsyncOperationHandle<std::shared_ptr<Render::ShaderAsset>>> shaderLoads_;
     std::vector<std::shared_ptr<Common::LoadHandle<Catalog::ShaderVariantCollection>>> variantLoads_;
 };
 

@@ -15,7 +15,6 @@
 
 #include "bridge/CallNativeChannel.h"
 #include "core/singleton/CoroutineHelper.h"
-#include "platform/catalog/ShaderAssets.h"
 #include "platform/engine/Application.h"
 #include "platform/host/HostBridge.h"
 #include "platform/script/Ed25519.h"
@@ -64,7 +63,6 @@ protected:
         HotUpdateMgr::ResetForTesting();
         ConfigMgr::DestroyInstanceForTesting();
         Common::ResManager::CommonResourceLoactorId.clear();
-        Catalog::ShaderVariantCollection::warmUpCount = 0;
         HostEnvironmentSeam::Set([] { return HostEnvironmentAnswers{"Demo", true, "EN", {"CN", "EN", "TC"}}; });
 
         auto& settings = ILRuntimeMgr::Settings();

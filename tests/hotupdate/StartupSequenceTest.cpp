@@ -66,7 +66,8 @@ TEST_F(StartupSequence, ARunCompletesAndSendsItsLogOnceAfterTheEndEvent) {
     EXPECT_EQ(WindowMgr::Find<Window_CommonLoading>()->tipStr, I18N::GetStr("BaseCommon_Gengxinjichupeizhi"));
     EXPECT_EQ(I18N::GetStr("BaseCommon_Queren"), "OK") << "the base texts of the host's language (EN)";
     EXPECT_EQ(I18N::GetStr("Demo_Welcome"), "Welcome to the demo") << "the content's language table";
-    EXPECT_EQ(Tamsel::Catalog::ShaderVariantCollection::warmUpCount, 1);
+    EXPECT_EQ(updater().warmedVariants, 5);
+    EXPECT_TRUE(Tamsel::Render::Shader::Find("Demo/Tint")) << "the content's shaders are known by name";
     EXPECT_NE(console_.find("shader 个数 2 变体个数 5"), std::string::npos) << console_;
     EXPECT_NE(console_.find("dont need update catalogs"), std::string::npos);
     EXPECT_EQ(Tamsel::Common::ResManager::CommonResourceLoactorId, "common");

@@ -1,17 +1,10 @@
-#include "platform/catalog/ShaderAssets.h"
+#include "platform/catalog/ShaderVariantCollection.h"
 
 #include <nlohmann/json.hpp>
 
 #include <set>
 
 namespace Tamsel::Catalog {
-
-std::shared_ptr<Shader> Shader::FromBytes(const std::string& name, const std::string& bytes, std::string&) {
-    auto shader = std::make_shared<Shader>();
-    shader->name_ = name;
-    shader->source_ = bytes;
-    return shader;
-}
 
 std::shared_ptr<ShaderVariantCollection> ShaderVariantCollection::FromBytes(const std::string& name,
                                                                             const std::string& bytes,
@@ -49,14 +42,6 @@ std::shared_ptr<ShaderVariantCollection> ShaderVariantCollection::FromBytes(cons
     }
     collection->shaderCount_ = static_cast<int>(seen.size());
     return collection;
-}
-
-void ShaderVariantCollection::WarmUp() {
-    if (warmUpHook) {
-        for (const auto& variant : variants_) warmUpHook(variant);
-    }
-    warmedUp_ = true;
-    ++warmUpCount;
 }
 
 }  // namespace Tamsel::Catalog

@@ -1,2 +1,0 @@
-// The demo's unlit shader.
-Shader "Unlit" { Properties { _MainTex ("Texture", 2D) = "white" {} } }

@@ -6,8 +6,6 @@
 
 namespace Tamsel {
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-
 std::string FloatText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

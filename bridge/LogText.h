@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "core/log/BoolText.h"
+
 namespace Tamsel {
 
-std::string BoolText(bool value);
 std::string FloatText(float value);
 
 }  // namespace Tamsel

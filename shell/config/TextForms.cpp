@@ -124,8 +124,6 @@ std::string_view TrimWhiteSpace(std::string_view text) {
 std::string NumberText(float value) { return Number(value, 7); }
 std::string NumberText(double value) { return Number(value, 15); }
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-
 std::string JoinPath(std::string_view folder, std::string_view name) {
     if (folder.empty()) return std::string(name);
     std::string out(folder);

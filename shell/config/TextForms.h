@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log/BoolText.h"
+
 namespace Tamsel {
 
 // The text without the Unicode white space (tabs, line ends, spaces, no-break and
@@ -18,9 +20,6 @@ std::string_view TrimWhiteSpace(std::string_view text);
 // and "-Infinity" for the special values.
 std::string NumberText(float value);
 std::string NumberText(double value);
-
-// "True" or "False".
-std::string BoolText(bool value);
 
 // folder and name with one "/" between them unless the folder ends with one; the name
 // alone when the folder is empty.

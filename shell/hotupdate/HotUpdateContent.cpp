@@ -68,7 +68,7 @@ Engine::Routine HotUpdateMgr::InitInPackageABs() {
         Engine::Console::Log("filePath = " + path);
         auto request = Web::WebRequest::Get(path);
         request->Send();
-        co_await Engine::WaitFor(request);
+        while (request->keepWaiting()) co_await Engine::NextFrame();
         if (request->result() != Web::WebResult::Success) {
             hasError = true;
             RecordErrorInfo("InitInPackageABs Error: " + request->error());
@@ -95,12 +95,12 @@ std::string HotUpdateMgr::Addressables_InternalIdTransformFunc(const Catalog::Re
 Engine::Routine HotUpdateMgr::InitCatalog() {
     try {
         Common::CoroutineHelper::Instance()->StartCoroutine(UpdateCatalog());
-        co_await Engine::WaitUntil([this] { return isCatalogReady; });
+        while (!isCatalogReady) co_await Engine::NextFrame();
         if (hasError) co_return;
         ContentCatalog::Instance().resourceManager().InternalIdTransformFunc =
             [this](const Catalog::ResourceLocation& location) { return Addressables_InternalIdTransformFunc(location); };
         auto initialised = ContentCatalog::Instance().InitializeAsync();
-        co_await Engine::WaitFor(initialised);
+        while (initialised->keepWaiting()) co_await Engine::NextFrame();
     } catch (const std::exception& e) {
         StepFailed("InitCatalog", e.what());
     }
@@ -111,7 +111,7 @@ Engine::Routine HotUpdateMgr::UpdateCatalog() {
     try {
         auto& catalog = ContentCatalog::Instance();
         auto common = catalog.LoadContentCatalogAsync(CommonCatalogAddress());
-        co_await Engine::WaitFor(common);
+        while (common->keepWaiting()) co_await Engine::NextFrame();
         if (common->Status() == AsyncOperationStatus::Succeeded && common->Result()) {
             const std::string id = common->Result()->LocatorId();
             Engine::Console::Log("loadAdditionalCatalog.Result.LocatorId:" + id);
@@ -123,7 +123,7 @@ Engine::Routine HotUpdateMgr::UpdateCatalog() {
         common->Release();
         if (!hasError) {
             auto check = catalog.CheckForCatalogUpdates();
-            co_await Engine::WaitFor(check);
+            while (check->keepWaiting()) co_await Engine::NextFrame();
             Engine::Console::Log(std::string("check catalog status ") + AsyncOperationStatusName(check->Status()));
             if (check->Status() == AsyncOperationStatus::Succeeded) {
                 const std::vector<std::string> names = check->Result();
@@ -131,7 +131,7 @@ Engine::Routine HotUpdateMgr::UpdateCatalog() {
                     for (const auto& name : names) Engine::Console::Log("catalog  " + name);
                     Engine::Console::Log("download catalog start ");
                     auto update = catalog.UpdateCatalogs(names);
-                    co_await Engine::WaitFor(update);
+                    while (update->keepWaiting()) co_await Engine::NextFrame();
                     Engine::Console::Log(std::string("download catalog finish ") +
                                          AsyncOperationStatusName(update->Status()));
                     hasError = update->Status() != AsyncOperationStatus::Succeeded;
@@ -163,7 +163,7 @@ Engine::Routine HotUpdateMgr::DownloadBaseResource(float startProgress, float en
     try {
         auto& catalog = ContentCatalog::Instance();
         auto query = catalog.GetDownloadSizeAsync(BaseResourceKeys());
-        co_await Engine::WaitFor(query);
+        while (query->keepWaiting()) co_await Engine::NextFrame();
         hasError = query->Status() != AsyncOperationStatus::Succeeded;
         const int64_t size = query->Result();
         query->Release();
@@ -181,7 +181,7 @@ Engine::Routine HotUpdateMgr::DownloadBaseResource(float startProgress, float en
             I18N::GetStr("BaseCommon_Queren"), Common::Action([] {}, this, "DownloadCancel"),
             Common::Action([confirmed] { *confirmed = true; }, this, "DownloadConfirm"));
         // Only the confirm button is shown: the user's answer is waited for without end.
-        co_await Engine::WaitUntil([confirmed] { return *confirmed; });
+        while (!*confirmed) co_await Engine::NextFrame();
 
         auto download = catalog.DownloadDependenciesAsync(BaseResourceKeys(), false);
         while (!download->IsDone()) {
@@ -217,12 +217,14 @@ Engine::Routine HotUpdateMgr::InitShaders() {
             });
             shaderLoads_.push_back(load);
         }
-        for (const auto& load : shaderLoads_) co_await Engine::WaitFor(load);
+        for (const auto& load : shaderLoads_) {
+            while (load->keepWaiting()) co_await Engine::NextFrame();
+        }
 
         auto variants = Common::ResManager::Instance().LoadAssetAsync<Catalog::ShaderVariantCollection>(
             ConfigPathDefines::ShaderVarCollectionPath());
         variantLoads_.push_back(variants);
-        co_await Engine::WaitUntil([variants] { return variants->IsComplete(); });
+        while (!variants->IsComplete()) co_await Engine::NextFrame();
         auto collection = variants->IsSuccess() ? variants->result() : nullptr;
         if (collection) {
             Engine::Console::Log("shader 个数 " + std::to_string(collection->shaderCount()) + " 变体个数 " +
@@ -246,7 +248,7 @@ Engine::Routine HotUpdateMgr::InitShaders() {
 Engine::Routine HotUpdateMgr::UpdateILRuntime() {
     auto& catalog = ContentCatalog::Instance();
     auto query = catalog.GetDownloadSizeAsync({HOTSCRIPT_LABEL});
-    co_await Engine::WaitFor(query);
+    while (query->keepWaiting()) co_await Engine::NextFrame();
     const bool sized = query->Status() == AsyncOperationStatus::Succeeded;
     const int64_t size = query->Result();
     query->Release();
@@ -258,7 +260,7 @@ Engine::Routine HotUpdateMgr::UpdateILRuntime() {
     Engine::Console::Log("start download size :" + std::to_string(size));
     if (size <= 0) co_return;
     auto download = catalog.DownloadDependenciesAsync({HOTSCRIPT_LABEL}, false);
-    co_await Engine::WaitFor(download);
+    while (download->keepWaiting()) co_await Engine::NextFrame();
     if (download->Status() == AsyncOperationStatus::Succeeded) {
         Engine::Console::Log("download result type List<IAssetBundleResource>");
         for (const auto& bundle : download->Result()) Engine::Console::Log("ab name " + bundle);

@@ -8,6 +8,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 #include "platform/resources/Resources.h"
+#include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
 #include "shell/config/AppChannelConfig.h"
 #include "shell/config/ConfigMgr.h"
@@ -42,7 +43,7 @@ struct FileRead {
 Engine::Routine ReadPackagedFile(std::string path, FileRead& out) {
     auto request = Web::WebRequest::Get(WithFileScheme(path));
     request->Send();
-    co_await Engine::WaitFor(request);
+    while (request->keepWaiting()) co_await Engine::NextFrame();
     if (request->result() == Web::WebResult::Success) {
         out.bytes = request->text();
     } else {
@@ -72,12 +73,15 @@ void HotUpdateMgr::StepFailed(const std::string& step, const std::string& reason
 
 void HotUpdateMgr::SetProgress(float mark, bool tweening, const std::string& downloadText) {
     if (auto loading = WindowMgr::Find<Window_CommonLoading>()) loading->SetProcess(mark, downloadText, tweening);
+    if (progressObserver) progressObserver(mark, downloadText);
 }
 
 Engine::Routine HotUpdateMgr::InitAsync() {
     try {
         isInit = false;
         hasError = false;
+        // The packaged data folder is the one folder the run's file:// requests may read.
+        Web::WebClient::Instance().SetFileRoot(ConfigPathDefines::PackagedDataFolder());
         WindowMgr::Open<Window_CommonLoading>(std::string(""));
         SetProgress(0, false);
 
@@ -139,7 +143,7 @@ Engine::Routine HotUpdateMgr::InitAsync() {
         }
 
         SetProgress(0.98f, true);
-        co_await Engine::WaitUntil([] { return ILRuntimeMgr::Instance()->IsHotScriptResourceInit; });
+        while (!ILRuntimeMgr::Instance()->IsHotScriptResourceInit) co_await Engine::NextFrame();
         SetProgress(1.0f, true);
         co_await Engine::WaitForSeconds(kDoneWaitSeconds);
 
@@ -247,7 +251,7 @@ Engine::Routine HotUpdateMgr::InitTMP_SpriteAssets() { co_return; }
 Engine::Routine HotUpdateMgr::InitConfigs() {
     try {
         ConfigMgr::Instance().Init();
-        co_await Engine::WaitUntil([] { return ConfigMgr::Instance().HasInit(); });
+        while (!ConfigMgr::Instance().HasInit()) co_await Engine::NextFrame();
         hasError = ConfigMgr::Instance().HasError();
         if (hasError) RecordErrorInfo("init Config failed");
     } catch (const std::exception& e) {
@@ -260,10 +264,9 @@ Engine::Routine HotUpdateMgr::InitScripts() {
         auto host = ILRuntimeMgr::Instance();
         host->Load();
         // The script host reports a failed load; the sequence ends in its alert then.
-        co_await Engine::WaitUntil([] {
-            auto h = ILRuntimeMgr::Instance();
-            return h->IsLoad() || h->loadFailed();
-        });
+        while (!ILRuntimeMgr::Instance()->IsLoad() && !ILRuntimeMgr::Instance()->loadFailed()) {
+            co_await Engine::NextFrame();
+        }
         if (ILRuntimeMgr::Instance()->loadFailed()) {
             auto failed = ILRuntimeMgr::Instance();
             hasError = true;
@@ -278,6 +281,7 @@ Engine::Routine HotUpdateMgr::InitScripts() {
 void HotUpdateMgr::ResetForTesting() {
     OnUpdateOver.Clear();
     NativeCaller = nullptr;
+    progressObserver = nullptr;
     DestroyInstanceForTesting();
 }
 

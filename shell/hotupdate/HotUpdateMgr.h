@@ -50,6 +50,10 @@ public:
     // Raised when a run has completed, before the log goes to the host.
     static inline Common::MulticastDelegate<> OnUpdateOver;
 
+    // Told each mark as the loading window's bar is sent to it, with its download text (the
+    // headless host prints them; several marks may fall in one frame).
+    static inline std::function<void(float mark, const std::string& downloadText)> progressObserver;
+
     // The network manager's host call channel (made on first use). Until the network
     // manager is part of the build the application's wiring sets it; none: nothing is sent.
     static inline std::function<ICallNativeChannel*()> NativeCaller;

@@ -37,7 +37,7 @@
 namespace Tamsel::Testing {
 
 class StartupFixture : public WindowScene {
-protected:
+public:  // the cases of a table of failures reach in too
     void SetUp() override {
         WindowScene::SetUp();
         namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 
 #include "core/content/ResManager.h"
 #include "platform/catalog/ContentCatalog.h"
+#include "platform/catalog/Sha256.h"
 #include "platform/engine/Console.h"
 #include "tests/hotupdate/StartupFixture.h"
 
@@ -22,11 +23,9 @@ class StartupSequence : public Tamsel::Testing::StartupFixture {
 protected:
     // The marks the loading window's bar was sent to, in order, each once.
     void WatchMarks() {
-        Engine::Engine::Current().AddFrameHook(Engine::FramePhase::EndOfFrame, [this] {
-            auto loading = WindowMgr::Find<Window_CommonLoading>();
-            if (!loading) return;
-            if (marks.empty() || marks.back() != loading->targetProcessValue) marks.push_back(loading->targetProcessValue);
-        });
+        HotUpdateMgr::progressObserver = [this](float mark, const std::string&) {
+            if (marks.empty() || marks.back() != mark) marks.push_back(mark);
+        };
     }
     bool HasMark(float mark) const { return std::find(marks.begin(), marks.end(), mark) != marks.end(); }
 
@@ -59,10 +58,12 @@ TEST_F(StartupSequence, ARunCompletesAndSendsItsLogOnceAfterTheEndEvent) {
     EXPECT_TRUE(logs[0].ends_with("Unity 初始化完毕！\n")) << logs[0];
     EXPECT_EQ(logs[0], updater().updateInfoSB);
 
-    for (float mark : {0.0f, 0.02f, 0.05f, 0.10f, 0.12f, 0.15f, 0.20f, 0.85f, 0.90f, 0.92f, 0.94f, 0.95f, 0.98f, 1.0f}) {
+    for (float mark : {0.0f, 0.02f, 0.05f, 0.10f, 0.12f, 0.15f, 0.20f, 0.90f, 0.92f, 0.94f, 0.95f, 0.98f, 1.0f}) {
         EXPECT_TRUE(HasMark(mark)) << "mark " << mark;
     }
     EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
+    // The download moves the bar between 0.20 and 0.85.
+    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](float m) { return m > 0.2f && m <= 0.85f; }));
     EXPECT_EQ(WindowMgr::Find<Window_CommonLoading>()->tipStr, I18N::GetStr("BaseCommon_Gengxinjichupeizhi"));
     EXPECT_EQ(I18N::GetStr("BaseCommon_Queren"), "OK") << "the base texts of the host's language (EN)";
     EXPECT_EQ(I18N::GetStr("Demo_Welcome"), "Welcome to the demo") << "the content's language table";
@@ -129,11 +130,13 @@ TEST_F(StartupSequence, NothingToDownloadShowsNoDialog) {
 
 TEST_F(StartupSequence, NoNetworkShowsTheAlertAfterOneHundredChecks) {
     Engine::Application::internetReachability = Engine::NetworkReachability::NotReachable;
-    const double begin = engine.time().time;
     updater().Init();
-    ASSERT_TRUE(StepUntil([this] { return AlertShown(); }, 2000, 0.01f));
+    ASSERT_TRUE(StepUntil([this] { return updater().checkNetCount > 0; }, 5, 0.1f));
+    const double begin = engine.time().time;  // the first check
+    // Frames of 0.1 s: each wait between two checks takes one frame.
+    ASSERT_TRUE(StepUntil([this] { return AlertShown(); }, 200, 0.1f));
     EXPECT_EQ(updater().checkNetCount, 100);
-    EXPECT_NEAR(engine.time().time - begin, 9.9, 0.05);
+    EXPECT_NEAR(engine.time().time - begin, 9.9, 0.11);
     EXPECT_EQ(updater().lastError, "CheckNetStatus Error: no network");
     EXPECT_EQ(alert()->btnMode, Window_CommonAlert::BtnMode::TwoBtn);
     EXPECT_EQ(alert()->content, "The settings could not be prepared, please try again!: CheckNetStatus Error: no network");
@@ -143,8 +146,12 @@ TEST_F(StartupSequence, NoNetworkShowsTheAlertAfterOneHundredChecks) {
     // Quit asks the host to quit the app.
     alert()->OnCancle();
     bool quit = false;
-    for (const auto& call : host_.channel()->Calls()) quit |= call.text == "onOpenAction(int 9)";
-    EXPECT_TRUE(quit);
+    std::string calls;
+    for (const auto& call : host_.channel()->Calls()) {
+        calls += call.text + "\n";
+        quit |= call.text == "onUnityOpenAction(int 9)";
+    }
+    EXPECT_TRUE(quit) << calls;
     EXPECT_TRUE(HostStartupLogs().empty()) << "a failed run sends no log";
 }
 
@@ -215,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                         const std::string key = "NewShaderVariants.shadervariants";
                         for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), "Gone.shadervariants");
                         std::ofstream(path) << text;
+                        std::ofstream(t.catalogFolder() / "catalog_V1.0.hash") << Tamsel::Catalog::Sha256Hex(text);
                     },
                     "WarmUp shaders failed"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

@@ -1,13 +1,13 @@
-// tamsel-host: a headless host app. It starts the engine, installs a host log hook that
-// prints what the host receives, lets each demo step set up its part and runs the frame
-// loop at 30 frames per second for a few seconds.
+// tamsel-host: a headless host app. It starts the engine, prints the engine console, lets each
+// demo step set up its part and runs the frame loop at 30 frames per second for a few seconds.
+// Once the host bridge step has made the network manager, log lines and engine exceptions reach
+// the host app as its onUnityLog calls.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "core/log/UnityLogHelper.h"
 #include "host/DemoStep.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
@@ -21,7 +21,6 @@ std::vector<DemoStepInfo>& DemoSteps() {
 
 namespace {
 
-using Tamsel::Common::UnityLogHelper;
 namespace Engine = Tamsel::Engine;
 
 void Usage() {
@@ -62,11 +61,6 @@ int main(int argc, char** argv) {
     Engine::Console::SetSink([](Engine::LogType type, const std::string& text) {
         std::cout << "console " << Engine::LogTypeName(type) << ": " << text << "\n";
     });
-    // What the host app would receive through its log callback.
-    UnityLogHelper::nativeLogCallback = [](int level, const std::string& tag, const std::string& text) {
-        std::cout << "host log level=" << level << " tag=" << tag << " text=" << text << "\n";
-    };
-    Engine::Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
 
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);

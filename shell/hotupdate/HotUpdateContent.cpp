@@ -98,7 +98,9 @@ Engine::Routine HotUpdateMgr::InitCatalog() {
         while (!isCatalogReady) co_await Engine::NextFrame();
         if (hasError) co_return;
         ContentCatalog::Instance().resourceManager().InternalIdTransformFunc =
-            [this](const Catalog::ResourceLocation& location) { return Addressables_InternalIdTransformFunc(location); };
+            [this](const Catalog::ResourceLocation& location) {
+                return Addressables_InternalIdTransformFunc(location);
+            };
         auto initialised = ContentCatalog::Instance().InitializeAsync();
         while (initialised->keepWaiting()) co_await Engine::NextFrame();
     } catch (const std::exception& e) {

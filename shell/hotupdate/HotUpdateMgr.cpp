@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "bridge/NetMgr.h"
 #include "bridge/TamselCallInfo.h"
 #include "core/singleton/CoroutineHelper.h"
 #include "platform/engine/Application.h"
@@ -161,12 +162,8 @@ Engine::Routine HotUpdateMgr::InitAsync() {
 
 void HotUpdateMgr::ShowErrorAlert() {
     Common::Action quit(
-        [] {
-            if (ICallNativeChannel* channel = NativeCaller ? NativeCaller() : nullptr) {
-                channel->OnOpenAction(TamselCallInfo::ACTION::QUIT_APP);
-            }
-        },
-        this, "QuitApp");
+        // The network manager is made here when nothing has made it yet.
+        [] { NetMgr::Instance().GetNativeCaller().OnOpenAction(TamselCallInfo::ACTION::QUIT_APP); }, this, "QuitApp");
     Common::Action retry([this] { Init(); }, this, "Init");
     WindowMgr::Open<Window_CommonAlert>(
         Window_CommonAlert::BtnMode::TwoBtn, I18N::GetStr("BaseCommon_Gengxinjichupeizhi"),
@@ -175,9 +172,7 @@ void HotUpdateMgr::ShowErrorAlert() {
 }
 
 void HotUpdateMgr::SendLogToHost() {
-    if (ICallNativeChannel* channel = NativeCaller ? NativeCaller() : nullptr) {
-        channel->OnUnityLog(kLogLevel, kLogTag, updateInfoSB);
-    }
+    NetMgr::Instance().GetNativeCaller().OnUnityLog(kLogLevel, kLogTag, updateInfoSB);
 }
 
 void HotUpdateMgr::InitAppEnv() {
@@ -239,8 +234,9 @@ Engine::Routine HotUpdateMgr::InitAppChannelConfig() {
         const auto* data = reinterpret_cast<const uint8_t*>(read.bytes->data());
         hasError = AppChannelConfig::Init(std::span<const uint8_t>(data, read.bytes->size()), &refused);
         // A file that cannot be read at all says why; a missing key is the plain line.
-        if (hasError) RecordErrorInfo(refused.empty() ? "init AppChannelConfig failed"
-                                                      : "init AppChannelConfig failed: " + refused);
+        if (hasError)
+            RecordErrorInfo(refused.empty() ? "init AppChannelConfig failed"
+                                            : "init AppChannelConfig failed: " + refused);
     } catch (const std::exception& e) {
         StepFailed("InitAppChannelConfig", e.what());
     }
@@ -280,7 +276,6 @@ Engine::Routine HotUpdateMgr::InitScripts() {
 
 void HotUpdateMgr::ResetForTesting() {
     OnUpdateOver.Clear();
-    NativeCaller = nullptr;
     progressObserver = nullptr;
     DestroyInstanceForTesting();
 }

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/ICallNativeChannel.h"
 #include "core/content/LoadHandle.h"
 #include "core/singleton/Singleton.h"
 #include "platform/catalog/AsyncOperation.h"
@@ -53,10 +52,6 @@ public:
     // Told each mark as the loading window's bar is sent to it, with its download text (the
     // headless host prints them; several marks may fall in one frame).
     static inline std::function<void(float mark, const std::string& downloadText)> progressObserver;
-
-    // The network manager's host call channel (made on first use). Until the network
-    // manager is part of the build the application's wiring sets it; none: nothing is sent.
-    static inline std::function<ICallNativeChannel*()> NativeCaller;
 
     std::string lastError;
     std::string updateInfoSB;  // the start-up log; never cleared

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/CallNativeChannel.h"
+#include "bridge/NetMgr.h"
 #include "core/singleton/CoroutineHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/host/HostBridge.h"
@@ -71,8 +71,6 @@ public:  // the cases of a table of failures reach in too
         settings.publicKey = Script::ParseKeyHex(std::string(std::istreambuf_iterator<char>(pub), {}));
 
         Java::HostBridge::SetCurrent(host_.bridge());
-        channel_ = std::make_unique<CallNativeChannel>(nullptr);
-        HotUpdateMgr::NativeCaller = [this] { return channel_.get(); };
     }
 
     void TearDown() override {
@@ -87,7 +85,7 @@ public:  // the cases of a table of failures reach in too
         Engine::Application::ResetForTesting();
         ConfigPathDefines::SetPackagedDataFolder("PackagedData");
         ILRuntimeMgr::Settings() = ScriptHostSettings::FromBuild();
-        channel_.reset();
+        NetMgr::ResetForTesting();
         Java::HostBridge::SetCurrent(nullptr);
         server_.reset();
         WindowScene::TearDown();
@@ -155,7 +153,6 @@ public:  // the cases of a table of failures reach in too
     std::filesystem::path packaged_;
     std::filesystem::path remote_;
     InProcessScriptedHost host_;
-    std::unique_ptr<CallNativeChannel> channel_;
     std::unique_ptr<LoopbackServer> server_;
 
 private:

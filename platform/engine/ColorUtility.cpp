@@ -42,12 +42,12 @@ std::optional<HtmlColor> FromHex(std::string_view digits) {
 std::optional<HtmlColor> ColorUtility::TryParseHtmlString(std::string_view text) {
     if (text.starts_with("#")) return FromHex(text.substr(1));
     static const std::pair<const char*, const char*> kNames[] = {
-        {"red", "ff0000"},      {"cyan", "00ffff"},   {"blue", "0000ff"},   {"darkblue", "0000a0"},
-        {"lightblue", "add8e6"}, {"purple", "800080"}, {"yellow", "ffff00"}, {"lime", "00ff00"},
-        {"fuchsia", "ff00ff"},  {"white", "ffffff"},  {"silver", "c0c0c0"}, {"grey", "808080"},
-        {"gray", "808080"},     {"black", "000000"},  {"orange", "ffa500"}, {"brown", "a52a2a"},
-        {"maroon", "800000"},   {"green", "008000"},  {"olive", "808000"},  {"navy", "000080"},
-        {"teal", "008080"},     {"aqua", "00ffff"},   {"magenta", "ff00ff"},
+        {"red", "ff0000"},       {"cyan", "00ffff"},   {"blue", "0000ff"},    {"darkblue", "0000a0"},
+        {"lightblue", "add8e6"}, {"purple", "800080"}, {"yellow", "ffff00"},  {"lime", "00ff00"},
+        {"fuchsia", "ff00ff"},   {"white", "ffffff"},  {"silver", "c0c0c0"},  {"grey", "808080"},
+        {"gray", "808080"},      {"black", "000000"},  {"orange", "ffa500"},  {"brown", "a52a2a"},
+        {"maroon", "800000"},    {"green", "008000"},  {"olive", "808000"},   {"navy", "000080"},
+        {"teal", "008080"},      {"aqua", "00ffff"},   {"magenta", "ff00ff"},
     };
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -8,7 +8,6 @@
 #include "bridge/NetMgr.h"
 #include "bridge/TamselCallInfo.h"
 #include "platform/delegate/Delegate.h"
-#include "shell/app/NetMgrBindings.h"
 #include "shell/config/AppChannelConfig.h"
 #include "shell/config/HostEnvironmentSeam.h"
 #include "shell/hotupdate/HotUpdateMgr.h"
@@ -71,7 +70,6 @@ void InstallModuleWiring() {
     NetDataUtil::AppSettingsOfflineDebug = [] { return AppSettings::OfflineDebug; };
 
     RegisterSceneMgrBindings();
-    RegisterNetMgrBindings();
 }
 
 }  // namespace Tamsel::App

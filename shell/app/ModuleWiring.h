@@ -8,7 +8,7 @@
 //   UI texts, build mode   -> I18N::GetStr, AppChannelConfig::BuildMode
 //   gateway toasts' texts  -> I18N::GetStr
 //   the offline switch     -> AppSettings::OfflineDebug
-//   the scripts            -> SceneMgr's and NetMgr's bindings
+//   the scripts            -> SceneMgr's bindings
 #pragma once
 
 namespace Tamsel::App {

@@ -93,8 +93,11 @@ public:  // the cases of a table of failures reach in too
 
     // The packaged channel configuration with the content address given.
     void WriteChannelConfig(const std::string& remoteUrl, bool withCommonVersion = true) {
-        nlohmann::ordered_json object = {{"RemoteAAUrl", remoteUrl}, {"Channel", "neice"}, {"BuildMode", "debug"},
-                                         {"Version", "V1.0"},        {"AddressableVersion", "V1.0"}};
+        nlohmann::ordered_json object = {{"RemoteAAUrl", remoteUrl},
+                                         {"Channel", "neice"},
+                                         {"BuildMode", "debug"},
+                                         {"Version", "V1.0"},
+                                         {"AddressableVersion", "V1.0"}};
         if (withCommonVersion) object["AddressableVersion_Common"] = "V1.0";
         const auto bytes = EncodeChannelConfig(object, ChannelConfigKey());
         std::ofstream(packaged_ / "AppChannelConfig.txt", std::ios::binary)

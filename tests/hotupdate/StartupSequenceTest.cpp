@@ -23,13 +23,15 @@ class StartupSequence : public Tamsel::Testing::StartupFixture {
 protected:
     // The marks the loading window's bar was sent to, in order, each once.
     void WatchMarks() {
-        HotUpdateMgr::progressObserver = [this](float mark, const std::string&) {
+        HotUpdateMgr::progressObserver = [this](float mark, const std::string& text) {
             if (marks.empty() || marks.back() != mark) marks.push_back(mark);
+            if (!text.empty()) downloadTexts.push_back({mark, text});
         };
     }
     bool HasMark(float mark) const { return std::find(marks.begin(), marks.end(), mark) != marks.end(); }
 
     std::vector<float> marks;
+    std::vector<std::pair<float, std::string>> downloadTexts;  // the marks sent with a text
 };
 
 TEST_F(StartupSequence, ARunCompletesAndSendsItsLogOnceAfterTheEndEvent) {
@@ -62,8 +64,13 @@ TEST_F(StartupSequence, ARunCompletesAndSendsItsLogOnceAfterTheEndEvent) {
         EXPECT_TRUE(HasMark(mark)) << "mark " << mark;
     }
     EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
-    // The download moves the bar between 0.20 and 0.85.
-    EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](float m) { return m > 0.2f && m <= 0.85f; }));
+    // The download moves the bar between 0.20 and 0.85 with its "done/total" text (a loopback
+    // download may end within the frame of its first look, at 0.20).
+    ASSERT_FALSE(downloadTexts.empty());
+    for (const auto& [mark, text] : downloadTexts) {
+        EXPECT_TRUE(mark >= 0.2f && mark <= 0.85f) << mark;
+        EXPECT_NE(text.find('/'), std::string::npos) << text;
+    }
     EXPECT_EQ(WindowMgr::Find<Window_CommonLoading>()->tipStr, I18N::GetStr("BaseCommon_Gengxinjichupeizhi"));
     EXPECT_EQ(I18N::GetStr("BaseCommon_Queren"), "OK") << "the base texts of the host's language (EN)";
     EXPECT_EQ(I18N::GetStr("Demo_Welcome"), "Welcome to the demo") << "the content's language table";
@@ -90,11 +97,11 @@ TEST_F(StartupSequence, APackagedBundleLoadsFromThePackagedFolderNotTheServer) {
 
     // The packaged one loads from the packaged folder through the rewrite.
     bool loaded = false;
-    Tamsel::Common::ResManager::Instance().LoadInstanceObjAsync(
-        "Assets/Avatar/Face/Face.template", [&](std::shared_ptr<Engine::GameObject> face) {
-            loaded = true;
-            EXPECT_EQ(face->name(), "Base_Face");
-        });
+    Tamsel::Common::ResManager::Instance().LoadInstanceObjAsync("Assets/Avatar/Face/Face.template",
+                                                                [&](std::shared_ptr<Engine::GameObject> face) {
+                                                                    loaded = true;
+                                                                    EXPECT_EQ(face->name(), "Base_Face");
+                                                                });
     ASSERT_TRUE(StepUntil([&] { return loaded; }, 100));
     EXPECT_FALSE(served("/base_face.bundle"));
 }
@@ -102,13 +109,18 @@ TEST_F(StartupSequence, APackagedBundleLoadsFromThePackagedFolderNotTheServer) {
 TEST_F(StartupSequence, TheRewriteRedirectsOnlyListedBundles) {
     updater().inPackageABs = {"base_face"};
     using Tamsel::Catalog::ResourceLocation;
-    ResourceLocation listed{Tamsel::Catalog::LocationKind::Bundle, "base_face", "https://x/base_face.bundle", "", {},
+    ResourceLocation listed{Tamsel::Catalog::LocationKind::Bundle,
+                            "base_face",
+                            "https://x/base_face.bundle",
+                            "",
+                            {},
                             std::make_shared<Tamsel::Catalog::BundleRequestOptions>("base_face", "h", 1)};
     ResourceLocation unlisted = listed;
     unlisted.PrimaryKey = "base_body";
     unlisted.InternalId = "https://x/base_body.bundle";
     ResourceLocation asset{Tamsel::Catalog::LocationKind::Asset, "base_face", "Assets/a.txt", "TextAsset", {}, nullptr};
-    EXPECT_EQ(updater().Addressables_InternalIdTransformFunc(listed), "file://" + packaged_.string() + "/InPackageABs/base_face");
+    EXPECT_EQ(updater().Addressables_InternalIdTransformFunc(listed),
+              "file://" + packaged_.string() + "/InPackageABs/base_face");
     EXPECT_EQ(updater().Addressables_InternalIdTransformFunc(unlisted), "https://x/base_body.bundle");
     EXPECT_EQ(updater().Addressables_InternalIdTransformFunc(asset), "Assets/a.txt") << "not a bundle";
 }
@@ -139,7 +151,8 @@ TEST_F(StartupSequence, NoNetworkShowsTheAlertAfterOneHundredChecks) {
     EXPECT_NEAR(engine.time().time - begin, 9.9, 0.11);
     EXPECT_EQ(updater().lastError, "CheckNetStatus Error: no network");
     EXPECT_EQ(alert()->btnMode, Window_CommonAlert::BtnMode::TwoBtn);
-    EXPECT_EQ(alert()->content, "The settings could not be prepared, please try again!: CheckNetStatus Error: no network");
+    EXPECT_EQ(alert()->content,
+              "The settings could not be prepared, please try again!: CheckNetStatus Error: no network");
     EXPECT_EQ(alert()->cancleStr, "Quit");
     EXPECT_EQ(alert()->confirmStr, "Retry");
 
@@ -220,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string text((std::istreambuf_iterator<char>(in)), {});
                         in.close();
                         const std::string key = "NewShaderVariants.shadervariants";
-                        for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), "Gone.shadervariants");
+                        for (size_t at; (at = text.find(key)) != std::string::npos;)
+                            text.replace(at, key.size(), "Gone.shadervariants");
                         std::ofstream(path) << text;
                         std::ofstream(t.catalogFolder() / "catalog_V1.0.hash") << Tamsel::Catalog::Sha256Hex(text);
                     },
@@ -249,7 +263,7 @@ TEST_F(StartupSequence, AFailedRunAndAGoodRetryKeepBothInTheLog) {
 
     std::filesystem::rename(scratch("catalog.json"), catalog);
     Tamsel::Resources::SetFolder(scratch("gone"));  // the base texts are not read again
-    alert()->OnConfirm();                             // retry
+    alert()->OnConfirm();                           // retry
     ASSERT_TRUE(RunToEnd());
     ASSERT_TRUE(updater().isInit) << updater().lastError;
     EXPECT_EQ(updater().lastError, "loadAdditionalCatalog failed!") << "a retry keeps the old text";
@@ -274,7 +288,8 @@ TEST_F(StartupSequence, AFailedScriptLoadEndsInTheAlertAndARetryLoadsAgain) {
 }
 
 TEST_F(StartupSequence, AnExceptionFromTheHostEnvironmentIsTheFirstStepsError) {
-    Tamsel::HostEnvironmentSeam::Set([]() -> Tamsel::HostEnvironmentAnswers { throw std::runtime_error("no EnvConfig"); });
+    Tamsel::HostEnvironmentSeam::Set(
+        []() -> Tamsel::HostEnvironmentAnswers { throw std::runtime_error("no EnvConfig"); });
     updater().Init();
     ASSERT_TRUE(StepUntil([this] { return AlertShown(); }, 10));
     EXPECT_EQ(updater().lastError, "InitAppEnv Error: no EnvConfig");

@@ -254,8 +254,8 @@ protected:
 
 TEST_F(FileUrlTest, FilesInsideThePackagedFolderArriveOnALaterFrame) {
     for (const std::string& url : {"file://" + (root_ / "AppChannelConfig.txt").string(),
-                                  "file://localhost" + (root_ / "InPackageABs/base").string(),
-                                  "file://" + (root_ / "InPackageABs/../AppChannelConfig.txt").string()}) {
+                                   "file://localhost" + (root_ / "InPackageABs/base").string(),
+                                   "file://" + (root_ / "InPackageABs/../AppChannelConfig.txt").string()}) {
         auto request = WebRequest::Get(url);
         request->Send();
         EXPECT_FALSE(request->isDone()) << url;

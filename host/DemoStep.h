@@ -14,10 +14,10 @@
 namespace Tamsel::Host {
 
 struct DemoContext {
-    std::ostream& out;       // what the host prints
-    std::string contentDir;  // a scratch folder for content the demo builds
-    bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
-    std::string renderPng;   // where the last rendered frame goes
+    std::ostream& out;                              // what the host prints
+    std::string contentDir;                         // a scratch folder for content the demo builds
+    bool jvm = false;                               // the host app's objects live in a JVM (tamsel-host --jvm)
+    std::string renderPng;                          // where the last rendered frame goes
     std::vector<std::function<void()>> atEnd = {};  // run after the frame loop, in order
     // The loopback gateway's address, once the gateway step has started it; the host app
     // names it in its scene configurations.
@@ -25,6 +25,17 @@ struct DemoContext {
     // The String arguments of the host app's calls of a method so far, as the host received
     // them; set by the host bridge step.
     std::function<std::vector<std::string>(const std::string& method)> hostStrings = {};
+    // The host app calls the module's listener with one String argument, from a thread of its
+    // own; set by the host bridge step.
+    std::function<void(const std::string& method, const std::string& text)> callBack = {};
+    // The start-up's inputs: the content tree (packaged/ and remote/; empty: the demo's), the
+    // scene the host names once it has completed, and a step made to fail once (--fail).
+    std::string startupContent = {};
+    std::string scene = "homepage";
+    std::string failStep = {};
+    // While one of these says so, the frame loop runs on past --seconds (up to a limit).
+    std::vector<std::function<bool()>> busy = {};
+    int exitCode = 0;  // the program's exit code
 };
 
 struct DemoStepInfo {

@@ -182,6 +182,9 @@ const Tamsel::Host::DemoStep kBridge{
         ctx.out << "host bridge: " << host.bridge->name() << "\n";
         Java::HostBridge::SetCurrent(host.bridge);
         ctx.hostStrings = host.received;
+        ctx.callBack = [callBack = host.callBack](const std::string& method, const std::string& text) {
+            callBack({{method, {JavaValue::String(text)}}});
+        };
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
 
         // The network manager: it makes the receiver of the host's callbacks and the host call

@@ -25,23 +25,38 @@ void PrintTree(std::ostream& out, const Engine::GameObject& object, int depth) {
     for (const auto& child : object.transform().children()) PrintTree(out, *child, depth + 1);
 }
 
+// The loads under way; the frame loop runs on until they have ended.
+int pendingLoads = 0;
+
 void LoadDemoContent(std::ostream& out) {
+    pendingLoads += 2;
     ResManager::Instance().LoadAssetAsync<TextAsset>(
         "Assets/Demo/welcome.txt",
-        [&out](std::shared_ptr<TextAsset> text) { out << "content: text asset arrived: " << text->text(); },
-        [&out] { out << "content: text asset failed\n"; });
+        [&out](std::shared_ptr<TextAsset> text) {
+            --pendingLoads;
+            out << "content: text asset arrived: " << text->text();
+        },
+        [&out] {
+            --pendingLoads;
+            out << "content: text asset failed\n";
+        });
     ResManager::Instance().LoadInstanceObjAsync(
         "Assets/Demo/lamp.template",
         [&out](std::shared_ptr<Engine::GameObject> lamp) {
+            --pendingLoads;
             out << "content: object template instantiated:\n";
             PrintTree(out, *lamp, 0);
         },
-        [&out] { out << "content: object template failed\n"; });
+        [&out] {
+            --pendingLoads;
+            out << "content: object template failed\n";
+        });
 }
 
 const Tamsel::Host::DemoStep kContent{
     "content", 70, [](Tamsel::Host::DemoContext& ctx) {
         std::ostream& out = ctx.out;
+        ctx.busy.push_back([] { return pendingLoads > 0; });
         Tamsel::HotUpdateMgr::OnUpdateOver +=
             Tamsel::Common::Action([&out] { LoadDemoContent(out); }, nullptr, "LoadDemoContent");
         // The models alone: the rest of content/demo is the start-up's, served by the content server.

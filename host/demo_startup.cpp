@@ -139,16 +139,6 @@ bool PreparePackagedFolder(StartupHost& host, const fs::path& source, std::strin
     return true;
 }
 
-// The client trusts both loopback servers: one CA file holding both certificates.
-void TrustServers(StartupHost& host) {
-    const std::string before = Web::WebClient::Instance().caFile();
-    std::string bundle = before.empty() ? std::string() : ReadFile(before) + "\n";
-    bundle += ReadFile(host.server->certificate().certFile);
-    const fs::path file = host.runFolder / "trusted.pem";
-    WriteFile(file, bundle);
-    Web::WebClient::Instance().SetCaFile(file.string());
-}
-
 void Finish(Host::DemoContext& ctx, StartupHost& host, int code, const std::string& why) {
     if (host.finished) return;
     host.finished = true;
@@ -228,8 +218,13 @@ const Host::DemoStep kStartup{
         fs::create_directories(host->runFolder);
 
         // The remote content on a loopback HTTPS server; --fail catalog and download refuse its
-        // catalogs or its bundles until the retry.
-        host->server = std::make_unique<Testing::LoopbackServer>((host->runFolder / "tls").string());
+        // catalogs or its bundles until the retry. Where the gateway runs, the server shows the
+        // gateway's certificate (its key lies beside it, as test certificates are written), so the
+        // client's one CA file trusts both servers.
+        const std::string trusted = Web::WebClient::Instance().caFile();
+        host->server = trusted.empty() ? std::make_unique<Testing::LoopbackServer>((host->runFolder / "tls").string())
+                                       : std::make_unique<Testing::LoopbackServer>(Testing::TestCertificate{
+                                             trusted, fs::path(trusted).replace_filename("server.key")});
         StartupHost* self = host.get();
         host->server->server().set_pre_routing_handler(
             [self](const httplib::Request& request, httplib::Response& response) {
@@ -243,7 +238,7 @@ const Host::DemoStep kStartup{
         host->server->Start();
         ctx.out << "start-up: content server " << host->server->url("/") << " serves " << (content / "remote").string()
                 << "\n";
-        TrustServers(*host);
+        if (trusted.empty()) Web::WebClient::Instance().SetCaFile(host->server->certificate().certFile);
         std::string error;
         if (!PreparePackagedFolder(*host, content / "packaged", error)) {
             Finish(ctx, *host, 1, "cannot start: " + error);

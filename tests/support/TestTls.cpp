@@ -38,10 +38,6 @@ TestCertificate MakeTestCertificate(const std::string& folder) {
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    // A name of its own (the folder), so a client trusting several of these servers in one CA
-    // file finds each one's own certificate as its issuer.
-    X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(folder.c_str()), -1,
-                               -1, 0);
     X509_set_issuer_name(cert, name);
     AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert, NID_subject_alt_name, "IP:127.0.0.1");

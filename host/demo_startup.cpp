@@ -235,6 +235,8 @@ const Host::DemoStep kStartup{
                 return httplib::Server::HandlerResponse::Handled;
             });
         host->server->ServeFolder((content / "remote").string());
+        // Handshakes move on once a frame, and frames are slow while the module starts up.
+        host->server->server().set_read_timeout(5, 0);
         host->server->Start();
         ctx.out << "start-up: content server " << host->server->url("/") << " serves " << (content / "remote").string()
                 << "\n";

@@ -27,15 +27,17 @@ namespace Engine = Tamsel::Engine;
 
 void Usage() {
     std::cout
-        << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--content DIR] [--scene NAME]\n"
-           "                   [--fail STEP]\n"
+        << "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]\n"
+           "                   [--content DIR] [--scene NAME] [--fail STEP]\n"
            "  --seconds N        run the frame loop for N seconds (default 3; longer while the start-up runs)\n"
-           "  --content DIR      start up on DIR/packaged and DIR/remote (default: the demo content)\n"
-           "  --scene NAME       the scene the host names after the start-up (default homepage; \"\" none)\n"
-           "  --fail STEP        make network, catalog, download or script fail once, then retry\n"
            "  --fast             step frames without waiting for the real clock\n"
            "  --jvm              answer the host calls from the Java test host in a JVM\n"
-           "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n";
+           "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
+           "  --avatar-png FILE  write the avatar rig's picture there (default: demo-avatar.png in the build tree)\n"
+           "  --shape JSON       the body shape it draws, as {\"10\":[1.3,1.3,1.3],...} (region: factors)\n"
+           "  --content DIR      start up on DIR/packaged and DIR/remote (default: the demo content)\n"
+           "  --scene NAME       the scene the host names after the start-up (default homepage; \"\" none)\n"
+           "  --fail STEP        make network, catalog, download or script fail once, then retry\n";
 }
 
 }  // namespace
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
     std::string scene = "homepage";
     std::string failStep;
     // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
-    std::string renderPng =
-        (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
+    const auto buildTree = std::filesystem::absolute(argv[0]).parent_path().parent_path();
+    std::string renderPng = (buildTree / "demo-frame.png").string();
+    std::string avatarPng = (buildTree / "demo-avatar.png").string();
+    std::string avatarShape;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc) {
@@ -66,6 +70,10 @@ int main(int argc, char** argv) {
             scene = argv[++i];
         } else if (arg == "--fail" && i + 1 < argc) {
             failStep = argv[++i];
+        } else if (arg == "--avatar-png" && i + 1 < argc) {
+            avatarPng = argv[++i];
+        } else if (arg == "--shape" && i + 1 < argc) {
+            avatarShape = argv[++i];
         } else {
             Usage();
             return arg == "--help" ? 0 : 2;
@@ -84,6 +92,8 @@ int main(int argc, char** argv) {
     context.startupContent = startupContent;
     context.scene = scene;
     context.failStep = failStep;
+    context.avatarPng = avatarPng;
+    context.avatarShape = avatarShape;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

@@ -30,15 +30,15 @@ end
 -- One gateway call when a module is entered: getRoomById for room 3001, through the scripts'
 -- NetMgr where this build has it.
 local function CallGateway()
-    local net = Tamsel.NetMgr
-    if not (net and net.Send) then
+    local net = Tamsel.NetMgr and Tamsel.NetMgr.Instance
+    if not net then
         Log.Info("HotScript", "this build gives the scripts no NetMgr: no gateway call")
         return
     end
     local request = Records.FromJson("GetRoomById", '{"roomId":3001}')
     local call = Tamsel.HttpTars.New(99901000, request, "LiveRoom", "scripts")
     Log.Info("HotScript", "gateway call getRoomById " .. Records.ToJson(request))
-    local sent, why = pcall(net.Send, call, function(reply)
+    local sent, why = pcall(net.Send, net, call, function(reply)
         Log.Info("HotScript", "gateway reply to " .. reply.funcName .. ", code " .. reply.errorCode .. ": " ..
             Records.ToJson(reply.rspTars))
     end, function(err) Log.Info("HotScript", "gateway call failed: " .. err:ToString()) end)

@@ -193,6 +193,9 @@ const Tamsel::Host::DemoStep kBridge{
         Java::HostBridge::SetCurrent(host.bridge);
         ctx.hostStrings = host.received;
         ctx.callListener = host.callListener;
+        ctx.callBack = [callBack = host.callBack](const std::string& method, const std::string& text) {
+            callBack({{method, {JavaValue::String(text)}}});
+        };
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
 
         // The network manager: it makes the receiver of the host's callbacks and the host call

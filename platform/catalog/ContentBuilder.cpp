@@ -16,6 +16,7 @@
 #include "platform/catalog/DataAsset.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
+#include "platform/catalog/ShaderVariantCollection.h"
 
 namespace Tamsel::Catalog {
 namespace {
@@ -246,6 +247,7 @@ bool CheckContentFile(const std::string& key, const std::string& bytes, std::str
         return SceneTemplate::Parse(bytes, parsed, error);
     }
     if (type == "Texture2D") return Texture2D::FromBytes(key, bytes, error) != nullptr;
+    if (type == "ShaderVariantCollection") return ShaderVariantCollection::FromBytes(key, bytes, error) != nullptr;
     return true;
 }
 

@@ -5,8 +5,14 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 7> kTypes = {
-        "TextAsset", "Texture2D", "Sprite", "GameObject", "SceneInstance", "ScriptableObject", "AnimatorController"};
+    static const std::array<const char*, 8> kTypes = {"TextAsset",
+                                                      "Texture2D",
+                                                      "Sprite",
+                                                      "GameObject",
+                                                      "SceneInstance",
+                                                      "ScriptableObject",
+                                                      "AnimatorController",
+                                                      "ShaderVariantCollection"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -30,6 +36,7 @@ std::string ContentTypeOfFile(const std::string& fileName) {
     if (endsWith(".asset")) return "ScriptableObject";
     if (endsWith(".scene")) return "SceneInstance";
     if (endsWith(".controller")) return "AnimatorController";
+    if (endsWith(".shadervariants")) return "ShaderVariantCollection";
     return {};
 }
 

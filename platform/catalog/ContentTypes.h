@@ -10,6 +10,8 @@
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
 //   ScriptableObject a data asset (.asset, JSON) of a registered class (DataAsset.h)
 //   AnimatorController an animator controller (.controller, JSON; platform/anim)
+//   ShaderVariantCollection the shader variants to compile ahead of use (.shadervariants,
+//               JSON; ShaderVariantCollection.h)
 // A model (.glb) entry also answers ModelAsset requests with the model itself.
 #pragma once
 

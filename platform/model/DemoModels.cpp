@@ -313,12 +313,6 @@ std::vector<std::string> DemoBoneNames() {
     return names;
 }
 
-std::vector<DemoBone> DemoSkeleton() {
-    std::vector<DemoBone> bones;
-    for (const auto& b : Skeleton()) bones.push_back({b.name, b.parent, b.offset});
-    return bones;
-}
-
 std::vector<std::string> DemoFaceShapeNames() {
     // The face motions of capture frames (two of them name the same shapes twice) and the
     // eye-close shape.

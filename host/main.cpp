@@ -2,9 +2,11 @@
 // prints what the host receives, lets each demo step set up its part and runs the frame
 // loop at 30 frames per second for a few seconds.
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "core/log/UnityLogHelper.h"
@@ -24,32 +26,85 @@ namespace {
 using Tamsel::Common::UnityLogHelper;
 namespace Engine = Tamsel::Engine;
 
-void Usage() {
-    std::cout << "usage: tamsel-host [--seconds N] [--fast] [--jvm]\n"
-                 "  --seconds N  run the frame loop for N seconds (default 3)\n"
-                 "  --fast       step frames without waiting for the real clock\n"
-                 "  --jvm        answer the host calls from the Java test host in a JVM\n";
+constexpr const char* kUsage =
+    "usage: tamsel-host [--seconds N] [--fast] [--jvm]   (--name=value works as well)\n"
+    "  --seconds N  run the frame loop for N seconds (default 3; a number from 0 to 86400)\n"
+    "  --fast       step frames without waiting for the real clock\n"
+    "  --jvm        answer the host calls from the Java test host in a JVM\n"
+    "  -h, --help   show this text\n";
+
+struct Options {
+    double seconds = 3;
+    bool fast = false;
+    bool jvm = false;
+};
+
+// The seconds as a plain decimal number in range, or nothing.
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0 && value <= 86400)) return std::nullopt;
+    return value;
+}
+
+// Fills `options` from the arguments; prints the one line of a usage error and returns its
+// exit code (2), 0 after printing the help, or -1 to go on.
+int ParseArguments(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> value;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--seconds") {
+            if (!value && i + 1 < argc) value = argv[++i];
+            if (!value) {
+                std::cerr << "tamsel-host: --seconds needs a value (--seconds N)\n";
+                return 2;
+            }
+            const auto seconds = ParseSeconds(*value);
+            if (!seconds) {
+                std::cerr << "tamsel-host: --seconds " << *value << ": not a number of seconds from 0 to 86400\n";
+                return 2;
+            }
+            options.seconds = *seconds;
+        } else if ((arg == "--fast" || arg == "--jvm") && !value) {
+            (arg == "--fast" ? options.fast : options.jvm) = true;
+        } else if (value && (arg == "--fast" || arg == "--jvm")) {
+            std::cerr << "tamsel-host: " << arg << " takes no value\n";
+            return 2;
+        } else if (arg.rfind("-", 0) == 0) {
+            std::cerr << "tamsel-host: unknown option " << argv[i] << " (tamsel-host --help lists them)\n";
+            return 2;
+        } else {
+            std::cerr << "tamsel-host: unexpected argument " << arg << " (tamsel-host --help lists the options)\n";
+            return 2;
+        }
+    }
+    return -1;
+}
+
+// "3 (Info)": the number the host callback receives and the name of its level.
+std::string LevelText(int level) {
+    static const char* const kNames[] = {"Verbose", "Debug", "Info", "Warn", "Error", "Exception"};
+    const std::string number = std::to_string(level);
+    return level >= 1 && level <= 6 ? number + " (" + kNames[level - 1] + ")" : number;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3;
-    bool fast = false;
-    bool jvm = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else if (arg == "--fast") {
-            fast = true;
-        } else if (arg == "--jvm") {
-            jvm = true;
-        } else {
-            Usage();
-            return arg == "--help" ? 0 : 2;
-        }
-    }
+    Options options;
+    if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
+    const double seconds = options.seconds;
+    const bool fast = options.fast;
+    const bool jvm = options.jvm;
 
     Engine::Engine engine;
     engine.set_targetFrameRate(30);
@@ -58,7 +113,7 @@ int main(int argc, char** argv) {
     });
     // What the host app would receive through its log callback.
     UnityLogHelper::nativeLogCallback = [](int level, const std::string& tag, const std::string& text) {
-        std::cout << "host log level=" << level << " tag=" << tag << " text=" << text << "\n";
+        std::cout << "host log level=" << LevelText(level) << " tag=" << tag << " text=" << text << "\n";
     };
     Engine::Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
 

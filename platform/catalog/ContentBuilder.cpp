@@ -13,6 +13,7 @@
 #include "platform/catalog/BundleArchive.h"
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
+#include "platform/catalog/JsonSyntax.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
 
@@ -216,7 +217,7 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
                          std::map<std::string, std::vector<std::string>>& labels, std::string& error) {
     const json settings = json::parse(text.begin(), text.end(), nullptr, false);
     if (settings.is_discarded() || !settings.is_object()) {
-        error = "is not a JSON object";
+        error = "is not a JSON object" + JsonSyntaxPlace(text);
         return false;
     }
     try {
@@ -232,7 +233,9 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
 bool CheckContentFile(const std::string& key, const std::string& bytes, std::string& type, std::string& error) {
     type = ContentTypeOfFile(key);
     if (type.empty()) {
-        error = "has no known content type";
+        error =
+            "has no known content type (the accepted extensions: .txt .json .csv .bytes .lua .png .template "
+            ".scene)";
         return false;
     }
     if (type == "GameObject") {

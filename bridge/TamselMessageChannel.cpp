@@ -5,7 +5,6 @@
 
 #include "bridge/GameEventDefine.h"
 #include "bridge/ISceneMgr.h"
-#include "bridge/LogText.h"
 #include "bridge/NetDataUtil.h"
 #include "bridge/TamselCallInfo.h"
 #include "bridge/TamselPackConvter.h"
@@ -13,6 +12,7 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "platform/engine/TypeName.h"
+#include "platform/text/TextForms.h"
 #include "protocol/rooms/LiveRooms.h"
 #include "protocol/shared/User.h"
 
@@ -206,7 +206,7 @@ void TamselMessageChannel::updateRoleAction() { mContext->Post(updateRoleAction_
 
 void TamselMessageChannel::onKeyboardHeightChanged(float height) {
     Post([height] {
-        Log("onKeyboardHeightChanged height : " + FloatText(height));
+        Log("onKeyboardHeightChanged height : " + NumberText(height));
         EventCenter::Broadcast(GameEventDefine::OnKeyboardHeightChanged, height);
     });
 }

@@ -14,13 +14,3 @@ if(PKG_CONFIG_FOUND)
     add_library(dep::lua ALIAS PkgConfig::LUA54)
   endif()
 endif()
-
-# LAME ships no CMake or pkg-config file.
-find_path(LAME_INCLUDE_DIR lame/lame.h)
-find_library(LAME_LIBRARY mp3lame)
-if(LAME_INCLUDE_DIR AND LAME_LIBRARY)
-  add_library(tamsel_dep_lame INTERFACE)
-  target_include_directories(tamsel_dep_lame SYSTEM INTERFACE ${LAME_INCLUDE_DIR})
-  target_link_libraries(tamsel_dep_lame INTERFACE ${LAME_LIBRARY})
-  add_library(dep::lame ALIAS tamsel_dep_lame)
-endif()

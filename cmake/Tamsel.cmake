@@ -59,7 +59,9 @@ endfunction()
 
 # tamsel_link_all(TARGET): links every tamsel library, for the programs that embed the whole
 # module (tamsel-host, tamsel-tool). The link is made once the whole tree is configured, so
-# libraries defined after the program count too.
+# libraries defined after the program count too. Each library is also linked whole, so that
+# types which register themselves by name (components, data asset classes) are there even
+# when nothing in the program names them.
 function(tamsel_link_all target)
   # A deferred call reads its arguments when it runs: the target's name goes in as text.
   cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _tamsel_link_all_now [[${target}]])")
@@ -67,6 +69,12 @@ endfunction()
 function(_tamsel_link_all_now target)
   get_property(libraries GLOBAL PROPERTY TAMSEL_LIBRARIES)
   target_link_libraries(${target} PRIVATE ${libraries})
+  set(archives)
+  foreach(library ${libraries})
+    list(APPEND archives "$<TARGET_FILE:${library}>")
+  endforeach()
+  # One option list: CMake would fold repeated --whole-archive flags into one.
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
 
 # tamsel_write_link_graph(FILE): writes, for every tamsel library, its folder and the tamsel

@@ -17,6 +17,14 @@ struct DemoContext {
     std::ostream& out;       // what the host prints
     std::string contentDir;  // a scratch folder for content the demo builds
     bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
+    std::string renderPng;   // where the last rendered frame goes
+    std::vector<std::function<void()>> atEnd = {};  // run after the frame loop, in order
+    // The loopback gateway's address, once the gateway step has started it; the host app
+    // names it in its scene configurations.
+    std::string gatewayUrl = {};
+    // The String arguments of the host app's calls of a method so far, as the host received
+    // them; set by the host bridge step.
+    std::function<std::vector<std::string>(const std::string& method)> hostStrings = {};
 };
 
 struct DemoStepInfo {

@@ -1,8 +1,8 @@
-// Demo of the host bridge: the module's host calls answered by a scripted host app, through the
-// in-process host (each call printed as the host object receives it) or, with --jvm, through
-// JNI by the Java test host in a JVM started in this process (the calls printed as the Java
-// side recorded them). The host then calls the module's listener back from a thread of its
-// own; the calls arrive on the main loop in the first frame.
+// Demo of the host bridge: the module makes its network manager, whose host calls are answered
+// by a scripted host app, through the in-process host (each call printed as the host object
+// receives it) or, with --jvm, through JNI by the Java test host in a JVM started in this
+// process (the calls printed as the Java side recorded them). The host then calls the module's
+// listener back from a thread of its own; the calls arrive on the main loop in the first frame.
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -14,8 +14,7 @@
 #include "bridge/CallNativeChannel.h"
 #include "bridge/CallNativeEnvChannel.h"
 #include "bridge/GameEventDefine.h"
-#include "bridge/HostLogForwarder.h"
-#include "bridge/TamselMessageChannel.h"
+#include "bridge/NetMgr.h"
 #include "bridge/TamselNetConfig.h"
 #include "bridge/TamselPackConvter.h"
 #include "core/events/EventCenter.h"
@@ -25,10 +24,8 @@
 #include "platform/host/InProcessHost.h"
 #include "platform/host/MainThreadDispatcher.h"
 #include "platform/host/jni/JniBridge.h"
-#include "platform/tars/Hex.h"
 #include "platform/tars/TarsStruct.h"
 #include "protocol/longconn/Events.h"
-#include "protocol/longconn/Requests.h"
 
 namespace {
 
@@ -41,8 +38,9 @@ std::string Base64Of(const T& record) {
     return Base64::Encode(tamsel::tars::EncodeBare(record));
 }
 
-// What the demo's host app answers, by method name.
-std::vector<std::pair<std::string, JavaValue>> Answers() {
+// What the demo's host app answers, by method name; its gateway is the demo's loopback gateway
+// when there is one.
+std::vector<std::pair<std::string, JavaValue>> Answers(const std::string& gatewayUrl) {
     tamsel::UserId user;
     user.uid(10001);
     user.guid("demo-guid");
@@ -54,8 +52,10 @@ std::vector<std::pair<std::string, JavaValue>> Answers() {
     room.name("Demo room");
     room.sceneId(2);
     return {
-        {"getSceneConfigs", JavaValue::String(R"({"kSceneConfigsKey_HttpUrl":"https://127.0.0.1:8443/tup",)"
-                                              R"("kSceneConfigsKey_WebUrl":"https://127.0.0.1:8443/web"})")},
+        {"getSceneConfigs",
+         JavaValue::String(TextMapJson({{TamselCallInfo::kSceneConfigsKey_HttpUrl,
+                                         gatewayUrl.empty() ? "https://127.0.0.1:8443/tup" : gatewayUrl},
+                                        {TamselCallInfo::kSceneConfigsKey_WebUrl, "https://127.0.0.1:8443/web"}}))},
         {"getUserId", JavaValue::String(Base64Of(user))},
         {"getPlenthId", JavaValue::String(Base64Of(sender))},
         {"getLiveRoom", JavaValue::String(Base64Of(room))},
@@ -88,40 +88,32 @@ std::vector<Callback> Callbacks() {
             {"leaveRoom", {}}};
 }
 
-// The network manager's part for the demo: it owns the receiver and the host call channel,
-// and broadcasts each pushed record under its packet number.
-class DemoNetMgr final : public INetMgr {
-public:
-    DemoNetMgr() : receiver_(this), channel_(this) { INetMgr::SetExisting(this); }
-    std::shared_ptr<tamsel::UserBase> GetTemporaryUserBase() override { return nullptr; }
-    void Receive(const std::shared_ptr<tamsel::TarsStruct>& record) override {
-        Common::EventCenter::Broadcast(TamselNetConfig::GetUriByTars(*record), record);
-    }
-    ICallNativeChannel& GetNativeCaller() override { return channel_; }
-    ITamselMessageChannel& GetCSharpRecvier() override { return receiver_; }
-    CallNativeChannel& channel() { return channel_; }
-
-private:
-    TamselMessageChannel receiver_;
-    CallNativeChannel channel_;
-};
-
-// The host app's side: its scripted answers and its way of calling the listener back from a
-// thread of its own (and waiting for that thread).
+// The host app's side: its scripted answers, its way of calling the listener back from a
+// thread of its own (and waiting for that thread), and the String arguments it received.
 struct DemoHost {
     std::shared_ptr<Java::HostBridge> bridge;
     std::function<void(const std::vector<Callback>&)> callBack;
     std::function<void(std::ostream&)> printRecorded;  // JVM: the calls as Java recorded them
+    std::function<std::vector<std::string>(const std::string& method)> received;
 };
 
-DemoHost InProcess(std::ostream& out) {
+// "  [level 3: Info]" after an onUnityLog call: the name of the level the host receives as a number.
+std::string LevelNote(const Java::RecordedCall& call) {
+    static const char* const kNames[] = {"Verbose", "Debug", "Info", "Warn", "Error", "Exception"};
+    if (call.method != "onUnityLog" || call.args.empty() || call.args[0].type() != Java::JavaType::Int) return {};
+    const int32_t level = call.args[0].AsInt();
+    if (level < 1 || level > 6) return {};
+    return "  [level " + std::to_string(level) + ": " + kNames[level - 1] + "]";
+}
+
+DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
     auto host = std::make_shared<Java::InProcessHost>();
     for (const char* className : {CallNativeChannel::kHostClass, CallNativeEnvChannel::kHostClass}) {
         auto object = std::make_shared<Java::ScriptedObject>(className);
-        for (const auto& [method, answer] : Answers()) object->Answer(method, answer);
+        for (const auto& [method, answer] : Answers(gatewayUrl)) object->Answer(method, answer);
         object->OnCall([&out](const Java::RecordedCall& call, const JavaValue& answer) {
             out << "host call: " << call.text << (answer.type() == Java::JavaType::Void ? "" : " -> " + answer.Text())
-                << "\n";
+                << LevelNote(call) << "\n";
         });
         host->RegisterClass(className, [object] { return object; });
     }
@@ -138,14 +130,22 @@ DemoHost InProcess(std::ostream& out) {
                     for (const auto& [method, args] : callbacks) listener->Invoke(method, args);
                 }).join();
             },
-            nullptr};
+            nullptr,
+            [channelObject](const std::string& method) {
+                std::vector<std::string> texts;
+                for (const auto& call : channelObject->Calls()) {
+                    if (call.method == method && !call.args.empty() && call.args[0].type() == Java::JavaType::String)
+                        texts.push_back(call.args[0].AsString().value_or(""));
+                }
+                return texts;
+            }};
 }
 
-DemoHost Jvm() {
+DemoHost Jvm(const std::string& gatewayUrl) {
     auto jvm = Java::JniBridge::Start({{Java::JniBridge::TestHostJar()}, {}});
     auto script = jvm->Create("com.tamsel.testhost.HostScript");
     script->CallVoid("clear");
-    for (const auto& [method, answer] : Answers()) {
+    for (const auto& [method, answer] : Answers(gatewayUrl)) {
         switch (answer.type()) {
             case Java::JavaType::String: script->CallVoid("answer", method, answer.AsString()); break;
             case Java::JavaType::Int: script->CallVoid("answerInt", method, answer.AsInt()); break;
@@ -169,22 +169,38 @@ DemoHost Jvm() {
                 std::istringstream lines(script->CallString("calls").value_or(""));
                 for (std::string line; std::getline(lines, line);)
                     out << "Java host recorded: " << line.substr(line.find('\t') + 1) << "\n";
+            },
+            [script](const std::string& method) {
+                // Lines of "signature<TAB>method(String \"text\")"; the texts here need no unescaping.
+                std::vector<std::string> texts;
+                std::istringstream lines(script->CallString("calls").value_or(""));
+                const std::string start = "\t" + method + "(String \"";
+                for (std::string line; std::getline(lines, line);) {
+                    const size_t at = line.find(start);
+                    if (at == std::string::npos) continue;
+                    const size_t from = at + start.size();
+                    texts.push_back(line.substr(from, line.find('"', from) - from));
+                }
+                return texts;
             }};
 }
 
 const Tamsel::Host::DemoStep kBridge{
     "host bridge", 30, [](Tamsel::Host::DemoContext& ctx) {
-        DemoHost host = ctx.jvm ? Jvm() : InProcess(ctx.out);
+        DemoHost host = ctx.jvm ? Jvm(ctx.gatewayUrl) : InProcess(ctx.out, ctx.gatewayUrl);
         ctx.out << "host bridge: " << host.bridge->name() << "\n";
         Java::HostBridge::SetCurrent(host.bridge);
+        ctx.hostStrings = host.received;
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
-        dispatcher.Attach();
 
-        // The network manager's part: the receiver of the host's callbacks and the host call
-        // channel, which hands the host the receiver's listener.
-        static DemoNetMgr netMgr;
+        // The network manager: it makes the receiver of the host's callbacks and the host call
+        // channel, announces the packet numbers, hands the host the receiver's listener, asks for
+        // the gateway address and from then on forwards log lines and exceptions to the host.
         static std::ostream* out = &ctx.out;
-        CallNativeChannel& channel = netMgr.channel();
+        ctx.out << "making the network manager\n";
+        NetMgr& netMgr = NetMgr::Instance();
+        ctx.out << "network manager made; gateway " << netMgr.httpChannel().url << "\n";
+        ICallNativeChannel& channel = netMgr.GetNativeCaller();
         // Until the localisation service sets it, the language switch shows what it is given.
         CallNativeEnvChannel::I18NChangeLang = [](const std::string& lang) {
             *out << "main loop: the text language switches to " << lang << "\n";
@@ -205,10 +221,6 @@ const Tamsel::Host::DemoStep kBridge{
                                                       << tamsel::tars::ToJson(*record) << "\n";
                                              }));
 
-        channel.RegisterProxy();
-        const auto configs = channel.GetSceneConfigs("");
-        ctx.out << "gateway address from the scene configurations: "
-                << configs.at(TamselCallInfo::kSceneConfigsKey_HttpUrl) << "\n";
         const std::string user = tamsel::tars::ToJson(*channel.GetUserId());
         ctx.out << "user id: " << user << "\n";
         const auto room = channel.GetCurLiveRoom();
@@ -232,17 +244,9 @@ const Tamsel::Host::DemoStep kBridge{
         ctx.out << "environment: channel " << channelEnv << ", test " << (test ? "true" : "false") << ", language "
                 << lang << ", offered" << offered << "\n";
 
-        // One log line through the forwarder, as the network manager will install it.
-        auto previous = std::exchange(UnityLogHelper::nativeLogCallback, HostLogForwarder(channel));
         UnityLogHelper::Info("BridgeDemo", "this line reaches the host through onUnityLog");
-        UnityLogHelper::nativeLogCallback = previous;
 
-        // A long-connection request leaves as a frame; the host pushes a gift event back.
-        tamsel::TSendIMMessageReq message;
-        message.toUid(10002);
-        const auto frame = TamselPackConvter::Wrap(message);
-        ctx.out << "frame of TSendIMMessageReq: " << tamsel::tars::ToHex(frame) << "\n";
-        channel.OnSendWsMessage(frame);
+        // The host pushes a gift event, among its other callbacks.
         host.callBack(Callbacks());
         if (host.printRecorded) host.printRecorded(ctx.out);
         ctx.out << "set up: " << dispatcher.PendingCount() << " host callbacks wait for the main loop\n";

@@ -1,6 +1,7 @@
-// tamsel-host: a headless host app. It starts the engine, installs a host log hook that
-// prints what the host receives, lets each demo step set up its part and runs the frame
-// loop at 30 frames per second for a few seconds.
+// tamsel-host: a headless host app. It starts the engine, prints the engine console, lets each
+// demo step set up its part and runs the frame loop at 30 frames per second for a few seconds.
+// Once the host bridge step has made the network manager, log lines and engine exceptions reach
+// the host app as its onUnityLog calls.
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "core/log/UnityLogHelper.h"
 #include "host/DemoStep.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
@@ -23,20 +23,21 @@ std::vector<DemoStepInfo>& DemoSteps() {
 
 namespace {
 
-using Tamsel::Common::UnityLogHelper;
 namespace Engine = Tamsel::Engine;
 
 constexpr const char* kUsage =
-    "usage: tamsel-host [--seconds N] [--fast] [--jvm]   (--name=value works as well)\n"
-    "  --seconds N  run the frame loop for N seconds (default 3; a number from 0 to 86400)\n"
-    "  --fast       step frames without waiting for the real clock\n"
-    "  --jvm        answer the host calls from the Java test host in a JVM\n"
-    "  -h, --help   show this text\n";
+    "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE]   (--name=value works as well)\n"
+    "  --seconds N        run the frame loop for N seconds (default 3; a number from 0 to 86400)\n"
+    "  --fast             step frames without waiting for the real clock\n"
+    "  --jvm              answer the host calls from the Java test host in a JVM\n"
+    "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
+    "  -h, --help         show this text\n";
 
 struct Options {
     double seconds = 3;
     bool fast = false;
     bool jvm = false;
+    std::string renderPng;
 };
 
 // The seconds as a plain decimal number in range, or nothing.
@@ -58,15 +59,22 @@ int ParseArguments(int argc, char** argv, Options& options) {
             value = arg.substr(eq + 1);
             arg.resize(eq);
         }
+        const bool flag = arg == "--fast" || arg == "--jvm";
+        const bool takesValue = arg == "--seconds" || arg == "--render-png";
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
         }
-        if (arg == "--seconds") {
+        if (takesValue) {
             if (!value && i + 1 < argc) value = argv[++i];
             if (!value) {
-                std::cerr << "tamsel-host: --seconds needs a value (--seconds N)\n";
+                std::cerr << "tamsel-host: " << arg << " needs a value (" << arg
+                          << (arg == "--seconds" ? " N" : " FILE") << ")\n";
                 return 2;
+            }
+            if (arg == "--render-png") {
+                options.renderPng = *value;
+                continue;
             }
             const auto seconds = ParseSeconds(*value);
             if (!seconds) {
@@ -74,11 +82,11 @@ int ParseArguments(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.seconds = *seconds;
-        } else if ((arg == "--fast" || arg == "--jvm") && !value) {
-            (arg == "--fast" ? options.fast : options.jvm) = true;
-        } else if (value && (arg == "--fast" || arg == "--jvm")) {
+        } else if (flag && value) {
             std::cerr << "tamsel-host: " << arg << " takes no value\n";
             return 2;
+        } else if (flag) {
+            (arg == "--fast" ? options.fast : options.jvm) = true;
         } else if (arg.rfind("-", 0) == 0) {
             std::cerr << "tamsel-host: unknown option " << argv[i] << " (tamsel-host --help lists them)\n";
             return 2;
@@ -90,36 +98,27 @@ int ParseArguments(int argc, char** argv, Options& options) {
     return -1;
 }
 
-// "3 (Info)": the number the host callback receives and the name of its level.
-std::string LevelText(int level) {
-    static const char* const kNames[] = {"Verbose", "Debug", "Info", "Warn", "Error", "Exception"};
-    const std::string number = std::to_string(level);
-    return level >= 1 && level <= 6 ? number + " (" + kNames[level - 1] + ")" : number;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
+    // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
+    options.renderPng = (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
     if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
     const double seconds = options.seconds;
     const bool fast = options.fast;
     const bool jvm = options.jvm;
+    const std::string renderPng = options.renderPng;
 
     Engine::Engine engine;
     engine.set_targetFrameRate(30);
     Engine::Console::SetSink([](Engine::LogType type, const std::string& text) {
         std::cout << "console " << Engine::LogTypeName(type) << ": " << text << "\n";
     });
-    // What the host app would receive through its log callback.
-    UnityLogHelper::nativeLogCallback = [](int level, const std::string& tag, const std::string& text) {
-        std::cout << "host log level=" << LevelText(level) << " tag=" << tag << " text=" << text << "\n";
-    };
-    Engine::Console::Subscribe(UnityLogHelper::ApplicationLogCallback);
 
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
-    Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm};
+    Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
@@ -136,6 +135,7 @@ int main(int argc, char** argv) {
     } else {
         frames = engine.Run(seconds);
     }
+    for (const auto& finish : context.atEnd) finish();
     std::cout << "== done: " << frames << " frames, game time " << engine.time().time << " s\n";
     return 0;
 }

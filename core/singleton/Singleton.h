@@ -1,4 +1,6 @@
-// Base of plain process-wide managers: the one object is made on first use.
+// Base of plain process-wide managers: the one object is made on first use and lives until the
+// process ends. It is not destroyed by the exit handlers, so no manager's destructor runs after
+// the statics it uses (timers, the engine's hooks, the host's objects) are gone.
 //
 //   class HotUpdateMgr : public Singleton<HotUpdateMgr> {
 //       friend class Singleton<HotUpdateMgr>;
@@ -7,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace Tamsel::Common {
 
@@ -18,21 +21,21 @@ public:
     static T& Instance() {
         if (!instance_) {
             std::unique_ptr<T> made(new T());
-            instance_ = std::move(made);
+            instance_ = made.release();
         }
         return *instance_;
     }
     static bool Exist() { return instance_ != nullptr; }
 
     // The instance lives for the process; tests that need a fresh one drop it here.
-    static void DestroyInstanceForTesting() { instance_.reset(); }
+    static void DestroyInstanceForTesting() { delete std::exchange(instance_, nullptr); }
 
 protected:
     Singleton() = default;
     ~Singleton() = default;
 
 private:
-    static inline std::unique_ptr<T> instance_;
+    static inline T* instance_ = nullptr;
 };
 
 }  // namespace Tamsel::Common

@@ -13,6 +13,7 @@
 #include "platform/catalog/BundleArchive.h"
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
+#include "platform/catalog/DataAsset.h"
 #include "platform/catalog/JsonSyntax.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
@@ -233,15 +234,14 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
 bool CheckContentFile(const std::string& key, const std::string& bytes, std::string& type, std::string& error) {
     type = ContentTypeOfFile(key);
     if (type.empty()) {
-        error =
-            "has no known content type (the accepted extensions: .txt .json .csv .bytes .lua .png .template "
-            ".scene)";
+        error = "has no known content type (the accepted extensions: " + ContentFileExtensions() + ")";
         return false;
     }
     if (type == "GameObject") {
-        ObjectTemplate parsed;
-        return ObjectTemplate::Parse(bytes, parsed, error);
+        TemplateContent parsed;
+        return TemplateContent::Parse(key, bytes, parsed, error);
     }
+    if (type == "ScriptableObject") return ReadDataAsset(key, bytes, error) != nullptr;
     if (type == "SceneInstance") {
         SceneTemplate parsed;
         return SceneTemplate::Parse(bytes, parsed, error);

@@ -77,11 +77,12 @@ AsyncOperationHandle<std::shared_ptr<Engine::GameObject>> ContentCatalog::Instan
     auto made = std::make_shared<std::shared_ptr<Engine::GameObject>>();
     std::weak_ptr<Engine::GameObject> parentRef = parent;
     const bool parented = static_cast<bool>(parent);
+    const std::string key = location->PrimaryKey;
     manager_.StartBundleLoad(
         operation, location,
-        [this, weak, made, parentRef, parented, trackHandle](const std::string& bytes, std::string& error) {
-            ObjectTemplate objectTemplate;
-            if (!ObjectTemplate::Parse(bytes, objectTemplate, error)) return false;
+        [this, weak, made, parentRef, parented, trackHandle, key](const std::string& bytes, std::string& error) {
+            TemplateContent objectTemplate;
+            if (!TemplateContent::Parse(key, bytes, objectTemplate, error)) return false;
             auto parentObject = parentRef.lock();
             if (parented && !Engine::IsAlive(parentObject)) {
                 error = "the parent was destroyed while loading";

@@ -11,6 +11,7 @@
 #include "platform/catalog/AsyncOperation.h"
 #include "platform/catalog/CatalogLimits.h"
 #include "platform/catalog/ContentTypes.h"
+#include "platform/catalog/DataAsset.h"
 #include "platform/catalog/ResourceLocator.h"
 #include "platform/catalog/ResourceManager.h"
 #include "platform/engine/Scene.h"
@@ -108,7 +109,7 @@ AsyncOperationHandle<std::shared_ptr<T>> ContentCatalog::LoadAssetAsync(const Lo
     manager_.StartBundleLoad(
         operation, location,
         [this, weak, delivered, name](const std::string& bytes, std::string& error) {
-            auto asset = T::FromBytes(name, bytes, error);
+            auto asset = MakeContent<T>(name, bytes, error);
             auto op = weak.lock();
             if (!asset || !op) return false;
             *delivered = asset.get();

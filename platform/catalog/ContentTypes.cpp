@@ -5,7 +5,8 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 5> kTypes = {"TextAsset", "Texture2D", "Sprite", "GameObject", "SceneInstance"};
+    static const std::array<const char*, 6> kTypes = {"TextAsset",  "Texture2D",     "Sprite",
+                                                      "GameObject", "SceneInstance", "ScriptableObject"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -17,15 +18,34 @@ bool ContentTypeMatches(const std::string& requested, const std::string& entryTy
     return requested == "Sprite" && entryType == "Texture2D";
 }
 
+namespace {
+
+struct ExtensionType {
+    const char* extension;
+    const char* type;
+};
+
+// The extensions of content files and their content types.
+constexpr ExtensionType kExtensionTypes[] = {
+    {".txt", "TextAsset"},       {".json", "TextAsset"},      {".csv", "TextAsset"},
+    {".bytes", "TextAsset"},     {".lua", "TextAsset"},       {".png", "Texture2D"},
+    {".jpg", "Texture2D"},       {".jpeg", "Texture2D"},      {".template", "GameObject"},
+    {".glb", "GameObject"},      {".asset", "ScriptableObject"}, {".scene", "SceneInstance"},
+};
+
+}  // namespace
+
 std::string ContentTypeOfFile(const std::string& fileName) {
-    auto endsWith = [&](const char* suffix) { return fileName.ends_with(suffix); };
-    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes") || endsWith(".lua")) {
-        return "TextAsset";
+    for (const ExtensionType& e : kExtensionTypes) {
+        if (fileName.ends_with(e.extension)) return e.type;
     }
-    if (endsWith(".png")) return "Texture2D";
-    if (endsWith(".template")) return "GameObject";
-    if (endsWith(".scene")) return "SceneInstance";
     return {};
+}
+
+std::string ContentFileExtensions() {
+    std::string list;
+    for (const ExtensionType& e : kExtensionTypes) list += (list.empty() ? "" : " ") + std::string(e.extension);
+    return list;
 }
 
 std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& name, const std::string& bytes, std::string&) {
@@ -33,31 +53,6 @@ std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& name, const s
     asset->name_ = name;
     asset->bytes_ = bytes;
     return asset;
-}
-
-std::shared_ptr<Texture2D> Texture2D::FromBytes(const std::string& name, const std::string& bytes, std::string& error) {
-    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-    // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4).
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) {
-        error = name + " is not a PNG image";
-        return nullptr;
-    }
-    auto readBig = [&](size_t at) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
-    const uint32_t width = readBig(16), height = readBig(20);
-    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff) {
-        error = name + " has an invalid image size";
-        return nullptr;
-    }
-    auto texture = std::make_shared<Texture2D>();
-    texture->name_ = name;
-    texture->width_ = static_cast<int>(width);
-    texture->height_ = static_cast<int>(height);
-    texture->encoded_ = bytes;
-    return texture;
 }
 
 std::shared_ptr<Sprite> Sprite::FromBytes(const std::string& name, const std::string& bytes, std::string& error) {

@@ -2,16 +2,21 @@
 // use, and how an asset of the kind is made from the bytes in its bundle.
 //
 //   TextAsset   text and raw bytes (.txt, .json, .csv, .bytes, .lua)
-//   Texture2D   a PNG image with its size; a Texture2D entry also serves Sprite requests
+//   Texture2D   a PNG or JPEG image, decoded (.png, .jpg, .jpeg); a Texture2D entry also
+//               serves Sprite requests
 //   Sprite      a texture shown as a sprite
-//   GameObject  an object template (.template, JSON), instantiated into scene objects
+//   GameObject  an object template (.template, JSON) or a model (.glb), instantiated into
+//               scene objects
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
+//   ScriptableObject a data asset (.asset, JSON) of a registered class (DataAsset.h)
 #pragma once
 
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/mesh/Texture2D.h"
 
 namespace Tamsel::Engine {
 class GameObject;
@@ -25,6 +30,8 @@ bool IsKnownContentType(const std::string& type);
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType);
 // The content type of a file in a content folder by its extension; empty when not content.
 std::string ContentTypeOfFile(const std::string& fileName);
+// The extensions ContentTypeOfFile knows, separated by spaces (".txt .json ...").
+std::string ContentFileExtensions();
 
 class TextAsset {
 public:
@@ -39,22 +46,7 @@ private:
     std::string bytes_;
 };
 
-class Texture2D {
-public:
-    static constexpr const char* kTypeName = "Texture2D";
-    // Reads the size from the PNG header; anything that is not a PNG is refused.
-    static std::shared_ptr<Texture2D> FromBytes(const std::string& name, const std::string& bytes, std::string& error);
-    const std::string& name() const { return name_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::string& encoded() const { return encoded_; }
-
-private:
-    std::string name_;
-    int width_ = 0;
-    int height_ = 0;
-    std::string encoded_;
-};
+using Texture2D = Engine::Texture2D;
 
 class Sprite {
 public:

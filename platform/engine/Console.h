@@ -2,6 +2,8 @@
 //
 // Every console message (plain, warning, error, assertion, exception) is written to the
 // console sink and then raised on the log notification with its text, stack text and kind.
+// Any thread may write: the sink takes one line at a time, and the notification runs on the
+// writing thread.
 #pragma once
 
 #include <functional>

@@ -129,7 +129,10 @@ void Engine::Step(float deltaSeconds, float realDeltaSeconds) {
     RunHooks(FramePhase::EarlyUpdate);
     for (auto& c : frame) CallStep(c, &Component::Update, "Update");
     RunRoutines(WaitPhase::Update);
+    RunHooks(FramePhase::Animation);
     for (auto& c : frame) CallStep(c, &Component::LateUpdate, "LateUpdate");
+    RunHooks(FramePhase::CameraBlend);
+    RunHooks(FramePhase::Render);
     RunRoutines(WaitPhase::EndOfFrame);
     RunHooks(FramePhase::EndOfFrame);
 
@@ -509,6 +512,9 @@ void Engine::DestroyTree(const std::shared_ptr<GameObject>& object) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) DestroyTree(*it);
     auto components = object->components_;
     for (auto it = components.rbegin(); it != components.rend(); ++it) DestroyComponentNow(*it, false);
+    // A destroyed object lets go of its components, so that references among components and
+    // objects (a component naming its own object's transform) cannot keep a cycle alive.
+    object->components_.clear();
     Detach(*object);
 }
 

@@ -4,8 +4,9 @@
 // ending an engine while a newer one lives stops the process with a message on stderr.
 //
 // A frame, in order: pending destroys; time; Start of components born before this frame;
-// fixed steps; early hooks (input, web pump, async completions); Update; routines; LateUpdate;
-// end-of-frame routines and hooks; end-of-frame destroys.
+// fixed steps; early hooks (input, web pump, async completions); Update; routines; the
+// animation step; LateUpdate; the camera blend step; the render step; end-of-frame routines
+// and hooks; end-of-frame destroys.
 #pragma once
 
 #include <functional>
@@ -24,7 +25,10 @@
 
 namespace Tamsel::Engine {
 
-enum class FramePhase { EarlyUpdate, EndOfFrame };
+// Where a frame hook runs: EarlyUpdate before Update; Animation after Update and the routines
+// (animators pose their objects); CameraBlend after LateUpdate (virtual cameras move the
+// camera); Render after that (cameras draw); EndOfFrame last.
+enum class FramePhase { EarlyUpdate, Animation, CameraBlend, Render, EndOfFrame };
 
 class Engine {
 public:

@@ -6,22 +6,6 @@
 
 namespace Tamsel::Engine {
 
-std::shared_ptr<GameObject> Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
-    return children_[static_cast<size_t>(index)];
-}
-
-std::shared_ptr<GameObject> Transform::Find(const std::string& path) const {
-    const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (const auto& child : children_) {
-        if (!child->IsAlive() || child->name() != head) continue;
-        if (slash == std::string::npos) return child;
-        if (auto found = child->transform().Find(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
-}
-
 GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(*this) {}
 GameObject::~GameObject() = default;
 
@@ -85,6 +69,7 @@ void GameObject::SetParent(const std::shared_ptr<GameObject>& parent) {
         scene_ = oldScene;
         if (oldScene) oldScene->roots_.push_back(self);
     }
+    transform_.MarkWorldDirty();
     if (was != activeInHierarchy()) Engine::Current().OnActiveChanged(*this, was);
 }
 

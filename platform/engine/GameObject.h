@@ -1,4 +1,5 @@
-// Scene objects: a name, an active flag, a place in a hierarchy and a list of components.
+// Scene objects: a name, an active flag, a transform (place in the hierarchy and pose) and a
+// list of components.
 #pragma once
 
 #include <memory>
@@ -6,38 +7,13 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
 
 namespace Tamsel::Engine {
 
 class Component;
 class Scene;
 class Engine;
-
-class GameObject;
-
-// The object's place in the hierarchy. Later: local position, rotation and scale.
-class Transform {
-public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
-    GameObject& gameObject() const { return owner_; }
-
-    std::shared_ptr<GameObject> parent() const { return parent_.lock(); }
-    // A stable copy of the children, in order.
-    std::vector<std::shared_ptr<GameObject>> children() const { return children_; }
-    // The live list itself, for walks that run no code which could change it.
-    const std::vector<std::shared_ptr<GameObject>>& childList() const { return children_; }
-    int childCount() const { return static_cast<int>(children_.size()); }
-    std::shared_ptr<GameObject> GetChild(int index) const;
-    // The first child with that name, or a path of names separated by '/'.
-    std::shared_ptr<GameObject> Find(const std::string& path) const;
-
-private:
-    friend class GameObject;
-    friend class Engine;
-    GameObject& owner_;
-    std::weak_ptr<GameObject> parent_;
-    std::vector<std::shared_ptr<GameObject>> children_;
-};
 
 class GameObject : public Object, public std::enable_shared_from_this<GameObject> {
 public:
@@ -48,11 +24,19 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
+    // The tag ("Untagged", "MainCamera", ...) and the layer (0 to 31, see LayerMask.h).
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void set_layer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    // Moves the object under a new parent (empty: to the root of its scene).
+    // Moves the object under a new parent (empty: to the root of its scene), keeping its local
+    // pose; Transform::SetParent can keep the world pose instead.
     void SetParent(const std::shared_ptr<GameObject>& parent);
 
     // The scene this object belongs to (that of its root).
@@ -83,6 +67,20 @@ public:
         }
         return found;
     }
+    // The first live component of type T on this object or its descendants, pre-order (the
+    // object first, then each child's subtree in child order). Objects that are not active in
+    // the hierarchy are passed over unless includeInactive.
+    template <class T>
+    std::shared_ptr<T> GetComponentInChildren(bool includeInactive = false) const;
+    // Every such component, in the same order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    // Visits this object and its descendants pre-order; the walk stops when fn returns false.
+    // Objects not active in the hierarchy (and what is below them) are skipped unless
+    // includeInactive. Returns false when fn stopped the walk.
+    template <class Fn>
+    bool VisitPreOrder(Fn&& fn, bool includeInactive = false) const;
+
     // A stable copy of the live components, in order.
     std::vector<std::shared_ptr<Component>> components() const;
     // The list itself (destroyed ones included), for walks that run no code.
@@ -92,12 +90,57 @@ private:
     friend class Engine;
     friend class Component;
     explicit GameObject(std::string name);
+    // VisitPreOrder below an object known to be visited.
+    template <class Fn>
+    bool VisitFrom(Fn& fn, bool includeInactive) const;
     void Attach(const std::shared_ptr<Component>& component);
 
     Transform transform_;
     bool activeSelf_ = true;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     std::weak_ptr<Scene> scene_;  // set on root objects
     std::vector<std::shared_ptr<Component>> components_;
 };
+
+template <class Fn>
+bool GameObject::VisitPreOrder(Fn&& fn, bool includeInactive) const {
+    if (!IsAlive() || (!includeInactive && !activeInHierarchy())) return true;
+    return VisitFrom(fn, includeInactive);
+}
+
+template <class Fn>
+bool GameObject::VisitFrom(Fn& fn, bool includeInactive) const {
+    if (!fn(*this)) return false;
+    for (const auto& child : transform_.children()) {
+        if (!child->IsAlive() || (!includeInactive && !child->activeSelf())) continue;
+        if (!child->VisitFrom(fn, includeInactive)) return false;
+    }
+    return true;
+}
+
+template <class T>
+std::shared_ptr<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::shared_ptr<T> found;
+    VisitPreOrder(
+        [&](const GameObject& go) {
+            found = go.GetComponent<T>();
+            return !found;
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<std::shared_ptr<T>> found;
+    VisitPreOrder(
+        [&](const GameObject& go) {
+            for (auto& c : go.GetComponents<T>()) found.push_back(std::move(c));
+            return true;
+        },
+        includeInactive);
+    return found;
+}
 
 }  // namespace Tamsel::Engine

@@ -15,6 +15,9 @@ void CopyInto(const GameObject& original, GameObject& copy) {
         auto childCopy = GameObject::Create(child->name());
         childCopy->SetActive(child->activeSelf());
         childCopy->SetParent(copy.shared_from_this());
+        const auto& pose = child->transform();
+        childCopy->transform().SetLocalPositionAndRotation(pose.localPosition(), pose.localRotation());
+        childCopy->transform().set_localScale(pose.localScale());
         CopyInto(*child, *childCopy);
     }
 }
@@ -28,6 +31,9 @@ std::shared_ptr<GameObject> Instantiate(const std::shared_ptr<GameObject>& origi
     }
     auto copy = GameObject::Create(original->name());
     copy->SetActive(false);
+    // The copy takes the original's world position and rotation and its local scale.
+    copy->transform().SetPositionAndRotation(original->transform().position(), original->transform().rotation());
+    copy->transform().set_localScale(original->transform().localScale());
     CopyInto(*original, *copy);
     copy->SetActive(original->activeSelf());
     return copy;

@@ -1,4 +1,5 @@
-// A text label. Headless: the text and its settings are kept, nothing is drawn.
+// A text label. Headless: the text and its settings are kept and laid out into lines (see
+// TextLayout.h), nothing is drawn.
 #pragma once
 
 #include <string>
@@ -16,6 +17,11 @@ public:
     float fontSize = 24;
     TextAlign alignment = TextAlign::Center;
     bool richText = true;
+    bool wordWrap = true;
+
+    // Lays the text out at once in the element's width (no element: no wrapping) and gives
+    // the number of lines it takes; an empty text takes none.
+    int lineCount() const;
 };
 
 }  // namespace Tamsel::UI

@@ -95,7 +95,8 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
     const std::string& ca = request->caFile_.empty() ? caFile_ : request->caFile_;
     if (!ca.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
     const double timeout = request->timeoutSeconds_ > 0 ? request->timeoutSeconds_ : limits_.defaultTimeoutSeconds;
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp(timeout, 0.001, 1e9) * 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::clamp(timeout, 0.001, WebRequest::kNoTimeout) * 1000));
     // The stall time-out is watched by Pump, from the last time bytes moved.
     request->bytesMoved_ = 0;
     request->lastActivity_ = std::chrono::steady_clock::now();

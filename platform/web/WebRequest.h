@@ -35,6 +35,9 @@ public:
     // Total time-out of the whole transfer in seconds; 0 (or less): the client's default
     // (WebLimits::defaultTimeoutSeconds). Every request also fails when it stalls.
     void set_timeout(double seconds) { timeoutSeconds_ = seconds; }
+    // The longest total time-out (about 31 years): in effect none. Only the stall time-out
+    // then ends a transfer that stops moving.
+    static constexpr double kNoTimeout = 1e9;
     // Largest response body this request accepts, in bytes; 0 (the default): the client's
     // default (WebLimits::maxResponseBytes). A body that is announced or grows beyond it ends
     // the request as a ConnectionError, "Response larger than N bytes", as soon as it passes.

@@ -1,9 +1,9 @@
-// The text forms of values in the host-callback log lines.
+// The text forms of values in the host-callback log lines (the shared default forms).
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "bridge/LogText.h"
+#include "platform/text/TextForms.h"
 
 namespace Tamsel {
 namespace {
@@ -31,7 +31,7 @@ TEST(LogText, BooleansAndFloatsInTheirGeneralForm) {
         {std::numeric_limits<float>::infinity(), "Infinity"},
         {std::numeric_limits<float>::quiet_NaN(), "NaN"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FloatText(c.value), c.text) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/singleton/CoroutineHelper.h"
 #include "core/singleton/Singleton.h"
 
@@ -27,6 +29,24 @@ TEST(SingletonTest, MadeOnFirstUseOnceAndNotVisibleWhileBeingMade) {
     EXPECT_TRUE(Plain::Exist());
     EXPECT_FALSE(first.existedDuringConstruction);
     EXPECT_EQ(&first, &Plain::Instance());
+}
+
+// A manager whose destructor would fail the process, as one that touches statics already gone.
+class Lasting : public Singleton<Lasting> {
+    friend class Singleton<Lasting>;
+    Lasting() = default;
+
+public:
+    ~Lasting() { std::abort(); }
+};
+
+TEST(SingletonTest, TheInstanceIsNotDestroyedWhenTheProcessExits) {
+    EXPECT_EXIT(
+        {
+            Lasting::Instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class Manager : public MonoSingleton<Manager> {

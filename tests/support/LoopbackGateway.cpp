@@ -82,7 +82,8 @@ LoopbackGateway::LoopbackGateway(const std::string& tlsFolder, std::string serva
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    http.Post("/tup", [this](const httplib::Request& req, httplib::Response& res) { HandleTup(req, res); });
+    http.Post("/tup", [this](const httplib::Request& req, httplib::Response& res) { HandleTup(req, res, true); });
+    http.Post("/tup/", [this](const httplib::Request& req, httplib::Response& res) { HandleTup(req, res, false); });
 }
 
 void LoopbackGateway::Start() {
@@ -128,10 +129,12 @@ void LoopbackGateway::Reject(httplib::Response& res, int status, const std::stri
     res.set_content(why, "text/plain");
 }
 
-void LoopbackGateway::HandleTup(const httplib::Request& req, httplib::Response& res) {
+void LoopbackGateway::HandleTup(const httplib::Request& req, httplib::Response& res, bool multipart) {
     InFlight gauge(inFlight_, maxInFlight_);
     const std::string contentType = req.get_header_value(kContentTypeSeen);
-    if (contentType != "multipart/form-data") return Reject(res, 400, "Content-Type is \"" + contentType + "\"");
+    if ((contentType == "multipart/form-data") != multipart) {
+        return Reject(res, 400, "Content-Type is \"" + contentType + "\" on " + req.path);
+    }
     if (req.body.size() < 4 || BigEndian32(req.body) != req.body.size()) {
         return Reject(res, 400,
                       "the length prefix does not match the body of " + std::to_string(req.body.size()) + " bytes");
@@ -158,7 +161,7 @@ void LoopbackGateway::HandleTup(const httplib::Request& req, httplib::Response& 
             return Reject(res, 404, "no answer for function \"" + packet.funcName + "\"");
         }
         answer = it->second;
-        calls_.push_back({packet.funcName, packet.requestId, *tReq});
+        calls_.push_back({req.path, contentType, packet.funcName, packet.requestId, *tReq});
     }
 
     if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));

@@ -1,9 +1,11 @@
 // A request gateway for tests: HTTPS on loopback with a certificate made at start. It takes
-// gateway calls (POST "/tup", "Content-Type: multipart/form-data", a version-3 TUP packet
-// whose length prefix matches the body, the expected servant, a function it has an answer
-// for) and answers each function from a script: return code, response record, HTTP status,
-// delay, a dropped connection, or a raw body. A request that breaks a rule is refused (400,
-// 404 or 405) and noted in rejections(). A gauge counts the calls it is answering at once.
+// gateway calls on two roads: the gateway channel's (POST "/tup" with "Content-Type:
+// multipart/form-data") and the direct road's (POST "/tup/" without that header); on both a
+// version-3 TUP packet whose length prefix matches the body, the expected servant, a function
+// it has an answer for. It answers each function from a script: return code, response
+// record, HTTP status, delay, a dropped connection, or a raw body. A request that breaks a
+// rule is refused (400, 404 or 405) and noted in rejections(). A gauge counts the calls it is
+// answering at once.
 //
 //   LoopbackGateway gateway(folder);
 //   gateway.Answer("getRoomById", GatewayAnswer::Reply(0, room));
@@ -46,6 +48,8 @@ struct GatewayAnswer {
 
 // One call the gateway accepted.
 struct GatewayCall {
+    std::string path;         // "/tup" or "/tup/"
+    std::string contentType;  // as the request had it ("" for none)
     std::string func;
     int32_t requestId = 0;
     std::vector<uint8_t> tReq;  // the value under "tReq": the request record, wrapped
@@ -72,7 +76,9 @@ public:
     int maxInFlight() const { return maxInFlight_.load(); }
 
 private:
-    void HandleTup(const httplib::Request& req, httplib::Response& res);
+    // `multipart`: the gateway channel's road, which sends "multipart/form-data"; the direct
+    // road must not.
+    void HandleTup(const httplib::Request& req, httplib::Response& res, bool multipart);
     void Reject(httplib::Response& res, int status, const std::string& why);
 
     std::string servant_;

@@ -121,7 +121,7 @@ TEST_F(ToolTest, ContentBuildSaysWhatItAccepts) {
     Answer a = Run(TAMSEL_TOOL, "content build src out");
     EXPECT_EQ(a.code, 1);
     EXPECT_NE(a.err.find("notes.md: has no known content type (the accepted extensions: .txt .json .csv .bytes .lua "
-                         ".png .template .scene)\n"),
+                         ".png .jpg .jpeg .template .glb .asset .scene)\n"),
               std::string::npos)
         << a.err;
 
@@ -167,13 +167,17 @@ TEST_F(HostTest, OptionsAreChecked) {
     EXPECT_NE(help.out.find("--seconds N"), std::string::npos) << help.out;
 }
 
-// --name=value runs as --name value; the host log shows each level's name beside its number,
+// --name=value runs as --name value; the host's log calls show each level's name beside its number,
 // and the demo's deliberate failure is announced before it comes.
 TEST_F(HostTest, RunsWithNameValueAndNamesTheLevels) {
     const Answer a = Run(TAMSEL_HOST, "--fast --seconds=2");
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_NE(a.out.find("== frame loop: 2 s at 30 fps\n"), std::string::npos) << a.out;
-    EXPECT_NE(a.out.find("host log level=3 (Info) tag=Heartbeat"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("host call: onUnityLog(int 3, String \"Heartbeat\", String \"beat 1 at game time"),
+              std::string::npos)
+        << a.out;
+    EXPECT_NE(a.out.find("\")  [level 3: Info]\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("\")  [level 6: Exception]\n"), std::string::npos) << a.out;
     const size_t notice = a.out.find("the next failure is made on purpose");
     const size_t failure = a.out.find("demo failure in Heartbeat.Update");
     ASSERT_NE(notice, std::string::npos) << a.out;

@@ -15,19 +15,22 @@
 #include "platform/catalog/ContentBuilder.h"
 #include "platform/catalog/ContentCatalog.h"
 #include "platform/engine/Console.h"
+#include "platform/image/Image.h"
 #include "platform/web/WebClient.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace Tamsel::Testing {
 
-// The smallest header a PNG reader needs: signature and IHDR with the size.
+// A small PNG of that size (textures are decoded when they load).
 inline std::string PngHeader(uint32_t width, uint32_t height) {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (uint32_t v : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
-    }
-    return png + std::string("\x08\x06\0\0\0", 5);
+    Image::Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    std::string png, error;
+    Image::EncodePng(image, png, error);
+    return png;
 }
 
 // Answers `route` with the announced length of the file at `heldFile` but only its first

@@ -1,0 +1,55 @@
+// Renderer components: what draws a mesh with materials. A renderer is drawn while it is
+// enabled and its object is active.
+//
+// sharedMaterials are the materials as given (shared with other renderers); materials()
+// gives the renderer's own copies, made on first use, so that editing them touches no one else.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/mesh/Bounds.h"
+#include "platform/mesh/Material.h"
+#include "platform/mesh/Mesh.h"
+
+namespace Tamsel::Engine {
+
+class Renderer : public Component {
+public:
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return sharedMaterials_; }
+    void set_sharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    std::shared_ptr<Material> sharedMaterial() const;
+    void set_sharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& materials();
+    std::shared_ptr<Material> material();
+
+    int sortingOrder = 0;
+
+    // The mesh this renderer draws, if any.
+    virtual std::shared_ptr<Mesh> drawnMesh() const = 0;
+    // The world box around what it draws.
+    virtual Bounds bounds() const;
+
+private:
+    std::vector<std::shared_ptr<Material>> sharedMaterials_;
+    bool ownMaterials_ = false;
+};
+
+// Holds the mesh that a MeshRenderer on the same object draws.
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    // The filter's own copy of the mesh, made on first use.
+    std::shared_ptr<Mesh> mesh();
+
+private:
+    bool ownMesh_ = false;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> drawnMesh() const override;
+};
+
+}  // namespace Tamsel::Engine

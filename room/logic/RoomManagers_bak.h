@@ -1,0 +1,63 @@
+// The reference room's five managers. Each overrides Init, Start and OnDestroy without the
+// base (so its State stays Inited); what they do comes with the room's data, roles, seats,
+// effects and resources.
+#pragma once
+
+#include "room/logic/BaseGameManager_bak.h"
+
+namespace Tamsel::HotScripts::AudioRoom_Bak {
+
+class AudioRoomEffectMgr_bak : public BaseGameManager_bak {
+public:
+    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomEffectMgr_bak";
+    ~AudioRoomEffectMgr_bak() override;
+    void Init() override {}
+    void Start() override {}
+    void OnDestroy() override {}
+};
+
+class AudioRoomRoleResourceMgr_bak : public BaseGameManager_bak {
+public:
+    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleResourceMgr_bak";
+    ~AudioRoomRoleResourceMgr_bak() override;
+    void Init() override {}
+    void Start() override {}
+    void OnDestroy() override {}
+};
+
+class AudioRoomScene3dMgr_bak : public BaseGameManager_bak {
+public:
+    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomScene3dMgr_bak";
+    explicit AudioRoomScene3dMgr_bak(int sceneId) : sceneId_(sceneId) {}
+    ~AudioRoomScene3dMgr_bak() override;
+    void Init() override {}
+    // Builds the seat buttons.
+    void Start() override;
+    void OnDestroy() override {}
+    int sceneId() const { return sceneId_; }
+    bool seatButtonsBuilt() const { return seatButtonsBuilt_; }
+
+private:
+    int sceneId_;
+    bool seatButtonsBuilt_ = false;
+};
+
+class AudioRoomRoleMgr_bak : public BaseGameManager_bak {
+public:
+    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleMgr_bak";
+    ~AudioRoomRoleMgr_bak() override;
+    void Init() override {}
+    void Start() override {}
+    void OnDestroy() override {}
+};
+
+class AudioRoomNetDataMgr_bak : public BaseGameManager_bak {
+public:
+    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomNetDataMgr_bak";
+    ~AudioRoomNetDataMgr_bak() override;
+    void Init() override {}
+    void Start() override {}
+    void OnDestroy() override {}
+};
+
+}  // namespace Tamsel::HotScripts::AudioRoom_Bak

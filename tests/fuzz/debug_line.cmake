@@ -1,0 +1,1 @@
+tamsel_fuzz(debug_line SOURCES fuzz_debug_line.cpp DEPS tamsel::net)

@@ -1,0 +1,1 @@
+tamsel_fuzz(gltf SOURCES fuzz_gltf.cpp DEPS tamsel::model)

@@ -1,0 +1,1 @@
+tamsel_fuzz(jpeg SOURCES fuzz_jpeg.cpp DEPS tamsel::image)

@@ -1,0 +1,1 @@
+tamsel_fuzz(mp3_clip SOURCES fuzz_mp3_clip.cpp DEPS tamsel::audio)

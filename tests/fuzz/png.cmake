@@ -1,0 +1,1 @@
+tamsel_fuzz(png SOURCES fuzz_png.cpp DEPS tamsel::image)

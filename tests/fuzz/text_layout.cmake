@@ -1,0 +1,1 @@
+tamsel_fuzz(text_layout SOURCES fuzz_text_layout.cpp DEPS tamsel::ui)

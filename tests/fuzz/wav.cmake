@@ -1,0 +1,1 @@
+tamsel_fuzz(wav SOURCES fuzz_wav.cpp DEPS tamsel::audio tamsel::io)

@@ -25,7 +25,7 @@ using nlohmann::ordered_json;
 namespace Model = Tamsel::Model;
 
 constexpr const char* kModelUsage =
-    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb as JSON\n"
+    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb (- from stdin) as JSON\n"
     "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb) into the folder OUT";
 
 std::string NameOf(const std::string& path) {

@@ -276,7 +276,9 @@ public:
     void SkipToStructEnd();
 
     // Counts `bytes` of memory that the caller is about to create for a decoded value against
-    // the memory budget; fails with "memory budget exceeded: " and the budget past it.
+    // the memory budget; fails with "memory budget exceeded: " and the budget past it. A map
+    // entry counts kNodeBytes beside its key and value.
+    static constexpr size_t kNodeBytes = 48;
     TAMSEL_TARS_INLINE void Charge(size_t bytes) {
         if (bytes > budget_ - used_) FailBudget();
         used_ += bytes;
@@ -308,7 +310,6 @@ private:
 
     static constexpr int kAbsent = -1;
     static constexpr uint32_t kNoField = UINT32_MAX;
-    static constexpr size_t kNodeBytes = 48;  // a map node's own bytes beside its key and value
 
     static constexpr size_t HeadSize(uint32_t tag) { return tag < 15 ? 1 : 2; }
 

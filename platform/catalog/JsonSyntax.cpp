@@ -8,11 +8,16 @@ std::string JsonSyntaxPlace(std::string_view text) {
     try {
         const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
         static_cast<void>(parsed);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's text reads "[json.exception.parse_error.101] parse error at line 1, column 5: ...".
-        const std::string what = e.what();
-        const size_t at = what.find("line ");
-        return " (" + (at == std::string::npos ? what : what.substr(at)) + ")";
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error reads "[json.exception.parse_error.101] parse error at line 1, column 5: ...";
+        // a number out of range "[json.exception.out_of_range.406] number overflow parsing '1e999'".
+        std::string what = e.what();
+        if (const size_t line = what.find("line "); line != std::string::npos) {
+            what.erase(0, line);
+        } else if (const size_t end = what.find("] "); end != std::string::npos) {
+            what.erase(0, end + 2);
+        }
+        return " (" + what + ")";
     }
     return {};
 }

@@ -140,6 +140,13 @@ TEST_F(ToolTest, ContentBuildSaysWhatItAccepts) {
     EXPECT_NE(a.err.find("bundle.json: is not a JSON object (line 2, column 24: syntax error"), std::string::npos)
         << a.err;
 
+    // A number past double's range is no syntax error, and no crash either.
+    Write("src/ui/bundle.json", "{\"dependencies\": 1e1111}");
+    a = Run(TAMSEL_TOOL, "content build src out");
+    EXPECT_EQ(a.code, 1);
+    EXPECT_NE(a.err.find("bundle.json: is not a JSON object (number overflow parsing '1e1111')\n"), std::string::npos)
+        << a.err;
+
     fs::remove(dir_ / "src/ui/bundle.json");
     Write("src/ui/Assets/a.template", "{\"name\": \"a\"\n\"x\"}");
     a = Run(TAMSEL_TOOL, "content build src out");

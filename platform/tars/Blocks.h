@@ -8,6 +8,11 @@
 // std::make_shared would be; only the memory is shared. A block counts the values living in it
 // (and the decode filling it) and goes back to the cache when the last of them goes, whichever
 // thread lets go of it.
+//
+// The decode that fills a block holds, besides its own reference, a stock of references that
+// it hands to the values it places there without an atomic update each (HandOut); when it moves
+// on it gives back the stock it did not hand out (Leave). Until then the count cannot reach
+// zero, whichever values go early (a map's replaced value, those of a failed decode).
 #pragma once
 
 #include <cstddef>
@@ -26,7 +31,8 @@ class Block {
 public:
     static constexpr size_t kAlign = 16;
 
-    // A new block with room for at least `room` bytes; the caller holds one reference.
+    // A new block with room for at least `room` bytes; the caller fills it and holds the
+    // stock of references until it calls Leave.
     static Block* New(size_t room);
 
     // Room for `bytes`, or null when the block has no more.
@@ -39,34 +45,36 @@ public:
     }
     size_t Left() const { return static_cast<size_t>(end_ - cur_); }
 
-    // One more, or one fewer, value (or holder) in the block; the last one returns its memory.
-    // The counts are atomic once the program has threads, plain before (as std::shared_ptr's).
-    void Retain() noexcept {
+    // A reference for a value placed in the block, from the filling decode's stock: only that
+    // decode's thread calls it, while it holds the block.
+    void HandOut() noexcept { ++handedOut_; }
+    // The filling decode lets go: its own reference and the stock it did not hand out.
+    void Leave() noexcept { Release(kStock - handedOut_ + 1); }
+    // One fewer value in the block; the last one returns its memory. The count is atomic once
+    // the program has threads, plain before (as std::shared_ptr's).
+    void Release(int n = 1) noexcept {
 #if defined(__GLIBCXX__)
-        __gnu_cxx::__atomic_add_dispatch(&count_, 1);
+        if (__gnu_cxx::__exchange_and_add_dispatch(&count_, -n) == n) Free();
 #else
-        count_.fetch_add(1, std::memory_order_relaxed);
-#endif
-    }
-    void Release() noexcept {
-#if defined(__GLIBCXX__)
-        if (__gnu_cxx::__exchange_and_add_dispatch(&count_, -1) == 1) Free();
-#else
-        if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+        if (count_.fetch_sub(n, std::memory_order_acq_rel) == n) Free();
 #endif
     }
 
 private:
+    // More references than a block can ever hold values (each takes at least 16 bytes).
+    static constexpr int kStock = 1 << 30;
+
     Block(std::byte* begin, std::byte* end, size_t size) : cur_(begin), end_(end), size_(size) {}
     void Free() noexcept;
 
     std::byte* cur_;
     std::byte* end_;
     size_t size_;  // of the whole piece of memory, the block included
+    int handedOut_ = 0;
 #if defined(__GLIBCXX__)
-    _Atomic_word count_ = 1;
+    _Atomic_word count_ = kStock + 1;
 #else
-    std::atomic<int> count_{1};
+    std::atomic<int> count_{kStock + 1};
 #endif
 };
 
@@ -86,7 +94,7 @@ struct BlockAllocator {
     T* allocate(size_t n) {
         void* p = block->TryAllocate(n * sizeof(T));
         if (!p) throw std::bad_alloc();
-        block->Retain();
+        block->HandOut();
         return static_cast<T*>(p);
     }
     void deallocate(T*, size_t) noexcept { block->Release(); }

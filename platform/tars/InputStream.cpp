@@ -16,7 +16,7 @@ InputStream::InputStream(const uint8_t* data, size_t size, const DecodeOptions& 
 }
 
 InputStream::~InputStream() {
-    if (block_) block_->Release();
+    if (block_) block_->Leave();
 }
 
 void ThrowDecodeError(const std::string& message, size_t offset) { throw DecodeError(message, offset); }
@@ -76,7 +76,7 @@ void InputStream::NextBlock(size_t need, size_t ahead) {
     // the value at hand.
     constexpr size_t kSmallest = 768, kLargestGuess = 64 * 1024 - 256;
     const size_t room = std::clamp(std::max(Remaining() * 4, need + ahead), kSmallest, kLargestGuess);
-    if (block_) block_->Release();
+    if (block_) block_->Leave();
     block_ = nullptr;
     block_ = detail::Block::New(std::max(room, need));
 }

@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/tars/Errors.h"
+#include "platform/tars/Hex.h"
 #include "platform/tars/OutputStream.h"
 #include "platform/tars/TarsStruct.h"
+#include "protocol/accounts/Login.h"
 #include "protocol/shared/Identity.h"
 #include "protocol/shared/User.h"
 #include "protocol/tasks/UserTasks.h"
@@ -221,6 +224,38 @@ TEST(Allocation, DecodedRecordsAreSharedReferencesThatOutliveTheirList) {
     second.reset();
     EXPECT_EQ(tag.use_count(), 1);
     EXPECT_EQ(tag->tagName(), "a tag name beyond sixteen bytes");
+}
+
+// Values that go while their decode is still filling the block (a map entry replaced by a
+// later one with the same key, the records made before a failure) leave the block to the rest;
+// what is kept stays readable after the record and the stream are gone.
+TEST(Allocation, ValuesThatGoDuringTheDecodeLeaveTheBlockToTheRest) {
+    // Two entries under the key "a", each an empty UserBase; the second one stays.
+    const auto duplicate = tamsel::tars::FromHex("08 0002 060161 1a 0b 060161 1a 16 01 62 0b").value();
+    std::shared_ptr<tamsel::UserBase> kept;
+    {
+        tamsel::QueryUserBySnsOpenIdRsp rsp;
+        tamsel::tars::DecodeBare(duplicate, rsp);
+        ASSERT_EQ(rsp.baseMap()->size(), 1u);
+        kept = rsp.baseMap()->at("a");
+    }
+    EXPECT_EQ(kept.use_count(), 1);
+    EXPECT_EQ(kept->nickName(), "b");
+
+    // A list of three users whose third is cut short: the first two are made, then let go.
+    const auto user = tamsel::tars::EncodeBare(*FullUser(5));
+    std::vector<uint8_t> cut = {0x09, 0x00, 0x03};
+    for (int i = 0; i < 3; ++i) {
+        cut.push_back(0x0A);
+        cut.insert(cut.end(), user.begin(), user.end());
+        cut.push_back(0x0B);
+    }
+    cut.resize(cut.size() - user.size() / 2);
+    for (int round = 0; round < 3; ++round) {
+        tamsel::UserBaseList list;
+        EXPECT_THROW(tamsel::tars::DecodeBare(cut, list), tamsel::tars::DecodeError);
+    }
+    EXPECT_EQ(kept->nickName(), "b");
 }
 
 }  // namespace

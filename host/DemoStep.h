@@ -18,6 +18,8 @@ struct DemoContext {
     std::string contentDir;  // a scratch folder for content the demo builds
     bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
     std::string renderPng;   // where the last rendered frame goes
+    std::string avatarPng = {};                     // where the avatar rig's picture goes
+    std::string avatarShape = {};                   // the body shape it draws (exchange-map JSON); empty: the demo's
     std::vector<std::function<void()>> atEnd = {};  // run after the frame loop, in order
     // The loopback gateway's address, once the gateway step has started it; the host app
     // names it in its scene configurations.

@@ -26,11 +26,14 @@ namespace {
 namespace Engine = Tamsel::Engine;
 
 constexpr const char* kUsage =
-    "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE]   (--name=value works as well)\n"
+    "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]\n"
+    "  (--name=value works as well)\n"
     "  --seconds N        run the frame loop for N seconds (default 3; a number from 0 to 86400)\n"
     "  --fast             step frames without waiting for the real clock\n"
     "  --jvm              answer the host calls from the Java test host in a JVM\n"
     "  --render-png FILE  write the last frame there (default: demo-frame.png in the build tree)\n"
+    "  --avatar-png FILE  write the avatar rig's picture there (default: demo-avatar.png in the build tree)\n"
+    "  --shape JSON       the body shape it draws, as {\"10\":[1.3,1.3,1.3],...} (region: factors)\n"
     "  -h, --help         show this text\n";
 
 struct Options {
@@ -38,6 +41,8 @@ struct Options {
     bool fast = false;
     bool jvm = false;
     std::string renderPng;
+    std::string avatarPng;
+    std::string avatarShape;
 };
 
 // The seconds as a plain decimal number in range, or nothing.
@@ -60,7 +65,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
             arg.resize(eq);
         }
         const bool flag = arg == "--fast" || arg == "--jvm";
-        const bool takesValue = arg == "--seconds" || arg == "--render-png";
+        const bool takesValue =
+            arg == "--seconds" || arg == "--render-png" || arg == "--avatar-png" || arg == "--shape";
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
@@ -69,11 +75,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
             if (!value && i + 1 < argc) value = argv[++i];
             if (!value) {
                 std::cerr << "tamsel-host: " << arg << " needs a value (" << arg
-                          << (arg == "--seconds" ? " N" : " FILE") << ")\n";
+                          << (arg == "--seconds" ? " N"
+                              : arg == "--shape" ? " JSON"
+                                                 : " FILE")
+                          << ")\n";
                 return 2;
             }
-            if (arg == "--render-png") {
-                options.renderPng = *value;
+            if (arg != "--seconds") {
+                (arg == "--render-png"   ? options.renderPng
+                 : arg == "--avatar-png" ? options.avatarPng
+                                         : options.avatarShape) = *value;
                 continue;
             }
             const auto seconds = ParseSeconds(*value);
@@ -103,12 +114,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     // The build tree holds the program in bin/; the frame goes beside bin/ unless asked for elsewhere.
-    options.renderPng = (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "demo-frame.png").string();
+    const auto buildTree = std::filesystem::absolute(argv[0]).parent_path().parent_path();
+    options.renderPng = (buildTree / "demo-frame.png").string();
+    options.avatarPng = (buildTree / "demo-avatar.png").string();
     if (const int code = ParseArguments(argc, argv, options); code >= 0) return code;
     const double seconds = options.seconds;
     const bool fast = options.fast;
     const bool jvm = options.jvm;
     const std::string renderPng = options.renderPng;
+    const std::string avatarPng = options.avatarPng;
+    const std::string avatarShape = options.avatarShape;
 
     Engine::Engine engine;
     engine.set_targetFrameRate(30);
@@ -119,6 +134,8 @@ int main(int argc, char** argv) {
     const auto scratch = std::filesystem::temp_directory_path() / "tamsel-host";
     std::filesystem::create_directories(scratch);
     Tamsel::Host::DemoContext context{std::cout, scratch.string(), jvm, renderPng};
+    context.avatarPng = avatarPng;
+    context.avatarShape = avatarShape;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

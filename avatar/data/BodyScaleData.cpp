@@ -13,6 +13,13 @@ const Catalog::RegisterDataAsset<BodyScaleData> kBodyScaleData{"BodyScaleData"};
 
 BodyScaleData::~BodyScaleData() = default;
 
+const char* BodyShapeEntryError(const std::vector<float>& values) {
+    if (values.size() < 3) return "needs three values";
+    if (!std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2]))
+        return "needs finite values";
+    return nullptr;
+}
+
 BoneScaleData::BoneScaleData(int region, const std::vector<float>& values) : type(static_cast<BoneScaleType>(region)) {
     if (values.size() > 0) x = values[0];
     if (values.size() > 1) y = values[1];
@@ -76,7 +83,7 @@ void BodyScaleData::ImportData(const BodyShapeMap* map) {
     for (const auto& [key, values] : *map) {
         BoneScaleData* region = Region(key);
         if (!region) continue;
-        if (values.size() < 3 || !std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2])) {
+        if (BodyShapeEntryError(values)) {
             Common::UnityLogHelper::Error("BodyScaleData.ImportData: region " + std::to_string(key) +
                                           " needs three finite values; it is left as it was");
             continue;

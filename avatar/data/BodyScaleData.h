@@ -36,6 +36,9 @@ public:
 void ReadFields(Catalog::FieldReader& r, BoneScaleData& d);
 
 using BodyShapeMap = Engine::OrderedMap<int, std::vector<float>>;
+// Why an exchange-map entry cannot shape its region (fewer than three values, or one of the
+// first three not finite), or none when it can.
+const char* BodyShapeEntryError(const std::vector<float>& values);
 
 class BodyScaleData : public Engine::ScriptableObject {
 public:

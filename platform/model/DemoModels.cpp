@@ -379,4 +379,19 @@ std::vector<DemoModelFile> MakeDemoModels() {
     return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}};
 }
 
+std::vector<DemoBone> DemoSkeleton() {
+    std::vector<DemoBone> bones;
+    for (const auto& b : Skeleton()) bones.push_back({b.name, b.parent, b.offset});
+    return bones;
+}
+
+std::string DemoSkinnedBoxes(const std::vector<DemoBone>& bones, const std::vector<DemoBox>& boxes,
+                             const char* meshName, const char* materialName, const std::vector<float>& color) {
+    std::vector<Bone> skeleton;
+    for (const auto& b : bones) skeleton.push_back({b.name, b.parent, b.offset});
+    Geometry g;
+    for (const auto& box : boxes) g.Box(box.lo, box.hi, box.joint);
+    return SkinnedModel(skeleton, g, meshName, materialName, color, {});
+}
+
 }  // namespace Tamsel::Model

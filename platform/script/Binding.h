@@ -18,6 +18,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -178,6 +179,32 @@ struct Lua<std::shared_ptr<T>> {
     }
 };
 
+// An enumeration travels as its integer value; any integer converts back.
+template <class T>
+struct Lua<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using U = std::underlying_type_t<T>;
+    static void Push(lua_State* L, T v) { Lua<U>::Push(L, static_cast<U>(v)); }
+    static T Get(lua_State* L, int i) { return static_cast<T>(Lua<U>::Get(L, i)); }
+    static bool Is(lua_State* L, int i) { return Lua<U>::Is(L, i); }
+};
+
+// A value that may be none: none travels as nil, and nil reads as none.
+template <class T>
+struct Lua<std::optional<T>> {
+    static void Push(lua_State* L, const std::optional<T>& v) {
+        if (v) {
+            Lua<T>::Push(L, *v);
+        } else {
+            lua_pushnil(L);
+        }
+    }
+    static std::optional<T> Get(lua_State* L, int i) {
+        if (lua_isnoneornil(L, i)) return std::nullopt;
+        return Lua<T>::Get(L, i);
+    }
+    static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || Lua<T>::Is(L, i); }
+};
+
 // A script object (a Lua table, usually an instance of a script class) held from C++.
 struct ScriptObject {
     ScriptRef ref;
@@ -270,6 +297,10 @@ std::string ScriptTypeName() {
 template <class T>
 struct TypeNameOf<std::shared_ptr<T>> {
     static std::string Get() { return ScriptTypeName<std::remove_cv_t<T>>(); }
+};
+template <class T>
+struct TypeNameOf<std::optional<T>> {
+    static std::string Get() { return ScriptTypeName<T>(); }
 };
 template <class T>
 struct TypeNameOf<std::vector<T>> {

@@ -10,14 +10,18 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "core/timer/TimerV2.h"
+#include "platform/engine/Scene.h"
 #include "platform/script/Callbacks.h"
 #include "platform/tars/TarsStruct.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/SpriteSets.h"
 #include "protocol/Registry.h"
 #include "protocol/avatar/SavedAvatars.h"
 #include "protocol/commerce/Goods.h"
 #include "protocol/rooms/LiveRooms.h"
 #include "protocol/rooms/SongsAndChat.h"
 #include "protocol/shared/User.h"
+#include "shell/scripthost/ContentValues.h"
 #include "shell/scripthost/ILRuntimeMgr.h"
 #include "shell/scripthost/LuaJson.h"
 #include "shell/scripthost/ScriptComponent.h"
@@ -395,6 +399,20 @@ void RegisterHostApi(lua_State* L) {
     ClassBuilder<Catalog::Sprite>(L, "Engine.Sprite")
         .Getter("name", [](Catalog::Sprite& s) { return s.name(); })
         .Getter("texture", [](Catalog::Sprite& s) { return s.texture(); });
+    ClassBuilder<UI::SpriteAtlas>(L, "Engine.SpriteAtlas")
+        .Getter("name", [](UI::SpriteAtlas& a) { return a.name(); })
+        .Getter("spriteCount", [](UI::SpriteAtlas& a) { return a.spriteCount(); })
+        .Method("HasSprite", [](UI::SpriteAtlas& a, std::string name) { return a.GetSprite(name) != nullptr; });
+    ClassBuilder<Engine::Scene>(L, "Engine.Scene")
+        .Getter("name", [](Engine::Scene& s) { return s.name(); })
+        .Getter("isLoaded", [](Engine::Scene& s) { return s.isLoaded(); })
+        .Method("GetRootGameObjects", [](Engine::Scene& s) { return s.GetRootGameObjects(); });
+    ClassBuilder<Catalog::SceneInstance>(L, "Engine.SceneInstance").Getter("Scene", [](Catalog::SceneInstance& s) {
+        return s.Scene;
+    });
+    // What a predicate over a pointer trigger's entries sees.
+    ClassBuilder<UI::PointerTrigger::Entry>(L, "Engine.EventTrigger.Entry")
+        .Getter("eventID", [](UI::PointerTrigger::Entry& e) { return static_cast<int>(e.kind); });
     BindHandle<Catalog::TextAsset>(L, "TextAsset");
     BindHandle<Catalog::Sprite>(L, "Sprite");
     BindHandle<Catalog::Texture2D>(L, "Texture2D");

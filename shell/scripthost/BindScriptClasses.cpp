@@ -1,6 +1,7 @@
 // Step 2 (the script component adaptor) and step 6 (AddComponent and GetComponent for script
 // classes), with the scene-object bindings they live on.
 #include <lua.hpp>
+#include <stdexcept>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -132,6 +133,7 @@ void RegisterScriptClasses(lua_State* L) {
 }
 
 void RegisterEngine(lua_State* L) {
+    RegisterTransform(L);
     ClassBuilder<Engine::Object>(L, "Engine.Object")
         .Getter("name", [](Engine::Object& o) { return o.name(); })
         .Method("GetInstanceID", [](Engine::Object& o) { return o.GetInstanceID(); });
@@ -148,11 +150,18 @@ void RegisterEngine(lua_State* L) {
         .Method("SetActive", [](Engine::GameObject& o, bool active) { o.SetActive(active); })
         .Method("SetParent", [](Engine::GameObject& o, GameObjectPtr parent) { o.SetParent(parent); })
         .Method("Find", [](Engine::GameObject& o, std::string path) { return o.transform().Find(path); })
+        .Getter("transform", [](Engine::GameObject& o) { return o.transform().shared(); })
         .Raw("AddComponent", AddComponent)
         .Raw("GetComponent", GetComponent);
     ClassBuilder<Engine::Component>(L, "Engine.Component")
         .Base<Engine::Object>()
         .Getter("gameObject", [](Engine::Component& c) { return c.gameObject(); })
+        .Getter("transform",
+                [](Engine::Component& c) {
+                    auto object = c.gameObject();
+                    if (!object) throw std::runtime_error("NullReferenceException: the component has no scene object");
+                    return object->transform().shared();
+                })
         .Getter("enabled", [](Engine::Component& c) { return c.enabled(); })
         .Setter("enabled", [](Engine::Component& c, bool on) { c.set_enabled(on); });
     ClassBuilder<ScriptComponent> scriptComponent(L, "Tamsel.ScriptComponent");

@@ -4,6 +4,7 @@
 
 #include "platform/script/Callbacks.h"
 #include "platform/script/ValueTypes.h"
+#include "shell/scripthost/BindAvatarRig.h"
 #include "shell/scripthost/ILRuntimeMgr.h"
 #include "shell/scripthost/ScriptRoutine.h"
 
@@ -52,6 +53,7 @@ void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& 
         Bindings::RegisterHostApi(S);
         Bindings::RegisterSerialiser(S);
         Bindings::RegisterNet(S);
+        Bindings::RegisterAvatarRig(S);
         for (const auto& [name, extension] : Extensions()) extension(S, HoldsOf(S));
         return 0;
     });

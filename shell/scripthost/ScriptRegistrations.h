@@ -42,6 +42,9 @@ struct EventSignature {
     std::function<void(lua_State* L, int eventId, int firstArgument)> broadcast;
 };
 const EventSignature* FindEventSignature(std::string_view name);
+// Adds (or replaces) how the event centre takes listeners of the named signature; see
+// ScriptSignatures.h.
+void AddEventSignature(const std::string& name, EventSignature signature);
 
 // The holds of the state a binding runs in.
 ScriptHolds& HoldsOf(lua_State* L);
@@ -51,6 +54,7 @@ namespace Bindings {
 void RegisterJsonMapper(lua_State* L);
 void RegisterScriptClasses(lua_State* L);
 void RegisterEngine(lua_State* L);
+void RegisterTransform(lua_State* L);
 void RegisterHostApi(lua_State* L);
 void RegisterSerialiser(lua_State* L);
 void RegisterNet(lua_State* L);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/script/Callbacks.h"
+#include "platform/script/ScriptError.h"
 
 namespace Tamsel {
 namespace {
@@ -118,6 +119,22 @@ Engine::Routine MakeScriptRoutine(lua_State* L, int index) {
     lua_getfield(L, LUA_REGISTRYINDEX, "tamsel.routine");
     lua_pushvalue(L, index);
     lua_call(L, 1, 1);
+    Script::ScriptRef routine(L, -1);
+    lua_pop(L, 1);
+    return Run(std::move(routine));
+}
+
+Engine::Routine MakeScriptRoutineProtected(lua_State* L, int index) {
+    index = lua_absindex(L, index);
+    lua_getfield(L, LUA_REGISTRYINDEX, "tamsel.routine");
+    lua_pushvalue(L, index);
+    Script::ScriptDomain* domain = Script::ScriptDomain::From(L);
+    std::string error;
+    if (!domain) {
+        lua_pop(L, 2);
+        throw Script::ScriptError("a routine needs a script state");
+    }
+    if (!domain->Call(1, 1, error)) throw Script::ScriptError(error);
     Script::ScriptRef routine(L, -1);
     lua_pop(L, 1);
     return Run(std::move(routine));

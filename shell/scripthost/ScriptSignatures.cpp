@@ -1,13 +1,14 @@
 // Steps 4 and 5 of the registrations: the callback signatures that script functions may take
 // when they are handed to module code, and the conversions to the module's callback types.
 // A signature over a type the module does not have yet (colours, textures other than 2-D
-// ones, audio clips, video, touches, tweens, the host bridge's records) is
-// registered by the part that brings the type.
+// ones, audio clips, video, touches, seats) is registered by the part that brings the type;
+// the host bridge's records register theirs with their bindings (shell/scriptapi).
 #include <map>
 #include <tuple>
 
 #include "core/events/EventCenter.h"
 #include "net/HttpError.h"
+#include "net/HttpRequest.h"
 #include "net/HttpTars.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/engine/GameObject.h"
@@ -15,13 +16,19 @@
 #include "platform/script/ValueTypes.h"
 #include "platform/tars/TarsStruct.h"
 #include "platform/ui/PointerData.h"
+#include "platform/ui/PointerTrigger.h"
+#include "platform/ui/SpriteSets.h"
+#include "platform/ui/Tween.h"
 #include "protocol/avatar/SavedAvatars.h"
 #include "protocol/commerce/Goods.h"
 #include "protocol/rooms/LiveRooms.h"
 #include "protocol/rooms/SongsAndChat.h"
 #include "protocol/shared/User.h"
+#include "shell/scripthost/ContentValues.h"
 #include "shell/scripthost/ScriptComponent.h"
 #include "shell/scripthost/ScriptRegistrations.h"
+#include "shell/scripthost/ScriptRoutine.h"
+#include "shell/scripthost/ScriptSignatures.h"
 
 namespace Tamsel {
 namespace {
@@ -33,43 +40,28 @@ using UserBasePtr = std::shared_ptr<tamsel::UserBase>;
 using PellixAvatarPtr = std::shared_ptr<tamsel::PellixAvatar>;
 using ComponentPtr = std::shared_ptr<ScriptComponent>;
 using Bytes = std::vector<uint8_t>;
+using HttpRequestPtr = std::shared_ptr<HttpRequest>;
+using TriggerEntryPtr = std::shared_ptr<UI::PointerTrigger::Entry>;
 
 std::map<std::string, EventSignature, std::less<>>& EventSignatures() {
     static std::map<std::string, EventSignature, std::less<>> signatures;
     return signatures;
 }
 
-template <class... A, size_t... I>
-void BroadcastWith([[maybe_unused]] lua_State* L, int eventId, [[maybe_unused]] int first, std::index_sequence<I...>) {
-    std::tuple<A...> args{Script::Lua<A>::Get(L, first + static_cast<int>(I))...};
-    std::apply([eventId](const A&... a) { Common::EventCenter::Broadcast(eventId, a...); }, args);
-}
-
-// An action signature, which also serves event listeners when it takes at most three values.
 template <class... A>
 void Action() {
-    const Script::Signature& signature = Script::SignatureOf<void(A...)>();
-    if constexpr (sizeof...(A) <= Common::EventDispatcher::kMaxParameters) {
-        const std::string name = signature.name;
-        EventSignatures()[name] =
-            EventSignature{[name](const Script::ScriptRef& fn) {
-                               // Its target is the script function, so the same function is one listener.
-                               return Common::EventListener(Common::Delegate<A...>(
-                                   [fn, name](A... a) { Script::CallScript<void>(fn, name, a...); }, fn.identity(),
-                                   "script listener"));
-                           },
-                           [](lua_State* L, int eventId, int first) {
-                               BroadcastWith<A...>(L, eventId, first, std::index_sequence_for<A...>{});
-                           }};
-    }
+    RegisterActionSignature<A...>();
 }
-
 template <class R, class... A>
 void Func() {
-    Script::SignatureOf<R(A...)>();
+    RegisterFuncSignature<R, A...>();
 }
 
 }  // namespace
+
+void AddEventSignature(const std::string& name, EventSignature signature) {
+    EventSignatures()[name] = std::move(signature);
+}
 
 const EventSignature* FindEventSignature(std::string_view name) {
     auto& signatures = EventSignatures();
@@ -99,6 +91,8 @@ void ScriptRegistrations::RegisterSignatures() {
         Action<std::shared_ptr<HttpTars>>();
         Action<UserBasePtr>();
         Action<std::shared_ptr<Catalog::Sprite>>();
+        Action<std::shared_ptr<UI::SpriteAtlas>>();
+        Action<HttpRequestPtr>();
         // Actions with two arguments.
         Action<int32_t, float>();
         Action<int64_t, bool>();
@@ -118,10 +112,13 @@ void ScriptRegistrations::RegisterSignatures() {
         Action<int32_t, int64_t>();
         Action<int32_t, std::shared_ptr<HttpTars>>();
         Action<UserBasePtr, PellixAvatarPtr>();
+        Action<bool, Catalog::SceneInstance>();
+        Action<HttpRequestPtr, Bytes>();
         // Actions with three arguments.
         Action<int64_t, int32_t, bool>();
         Action<int32_t, int32_t, bool>();
         // Functions.
+        Func<Engine::Routine>();
         Func<bool>();
         Func<float>();
         Func<bool, ScriptObject>();
@@ -131,6 +128,7 @@ void ScriptRegistrations::RegisterSignatures() {
         Func<bool, UserBasePtr>();
         Func<bool, std::shared_ptr<tamsel::GoodsSku>>();
         Func<int32_t, PellixAvatarPtr, PellixAvatarPtr>();
+        Func<bool, TriggerEntryPtr>();
         return true;
     }();
     (void)once;
@@ -143,8 +141,12 @@ void ScriptRegistrations::RegisterConversions() {
     RegisterConversion<Common::Delegate<int32_t>, void(int32_t)>("engine event callback with an int");
     RegisterConversion<Common::Delegate<bool>, void(bool)>("engine event callback with a bool");
     RegisterConversion<Common::Delegate<std::string>, void(std::string)>("engine event callback with a string");
+    RegisterConversion<UI::Tween::Getter, float()>("tweening library getter of a float");
+    RegisterConversion<UI::Tween::Setter, void(float)>("tweening library setter of a float");
     RegisterConversion<std::function<bool(ScriptObject)>, bool(ScriptObject)>("predicate over script objects");
     RegisterConversion<std::function<bool(ComponentPtr)>, bool(ComponentPtr)>("predicate over script components");
+    // 10 and 11 (seats, audio volumes) come with the types' own bindings.
+    RegisterConversion<std::function<void()>, void()>("callback without arguments (tweens, loads)");
     RegisterConversion<std::function<bool(std::shared_ptr<tamsel::Song>)>, bool(std::shared_ptr<tamsel::Song>)>(
         "predicate over Song");
     RegisterConversion<std::function<int32_t(ScriptObject, ScriptObject)>, int32_t(ScriptObject, ScriptObject)>(
@@ -153,6 +155,8 @@ void ScriptRegistrations::RegisterConversions() {
     RegisterConversion<Common::Delegate<std::shared_ptr<UI::PointerData>>, void(std::shared_ptr<UI::PointerData>)>(
         "engine event callback with pointer event data");
     RegisterConversion<Common::Delegate<UserBasePtr>, void(UserBasePtr)>("engine event callback with a UserBase");
+    RegisterConversion<std::function<bool(TriggerEntryPtr)>, bool(TriggerEntryPtr)>(
+        "predicate over event-trigger entries");
     RegisterConversion<Common::Delegate<std::shared_ptr<Catalog::Sprite>>, void(std::shared_ptr<Catalog::Sprite>)>(
         "engine event callback with a sprite");
     RegisterConversion<Common::Delegate<glm::vec2, glm::vec2>, void(glm::vec2, glm::vec2)>(

@@ -124,7 +124,9 @@ TEST(DemoModels, TheFloorIsATexturedQuadFacingUp) {
 // The demo content holds the models as the code makes them (compared as read, so that a
 // different image compressor cannot tell them apart).
 TEST(DemoModels, TheDemoContentHoldsTheModelsAsMade) {
-    for (const auto& made : MakeDemoModels()) {
+    auto models = MakeDemoModels();
+    for (auto& garment : MakeDemoGarments()) models.push_back(std::move(garment));
+    for (const auto& made : models) {
         const std::string path = std::string(TAMSEL_SOURCE_DIR) + "/content/demo/models/Assets/Models/" + made.fileName;
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in) << path << " is missing: run tamsel-tool model demo content/demo/models/Assets/Models";

@@ -26,7 +26,8 @@ namespace Model = Tamsel::Model;
 
 constexpr const char* kModelUsage =
     "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb (- from stdin) as JSON\n"
-    "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb) into the folder OUT";
+    "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb and the garments, props and\n"
+    "                         pet: Top, Skirt, Hat, Tail, Pet, PetAcce) into the folder OUT";
 
 std::string NameOf(const std::string& path) {
     if (path == "-") return "stdin";
@@ -123,7 +124,9 @@ int RunModel(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "demo") {
         std::error_code ec;
         std::filesystem::create_directories(args[1], ec);
-        for (const auto& file : Model::MakeDemoModels()) {
+        auto files = Model::MakeDemoModels();
+        for (auto& garment : Model::MakeDemoGarments()) files.push_back(std::move(garment));
+        for (const auto& file : files) {
             const auto path = std::filesystem::path(args[1]) / file.fileName;
             std::ofstream out(path, std::ios::binary);
             if (!(out << file.bytes) || !out.flush())

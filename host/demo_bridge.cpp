@@ -99,6 +99,17 @@ struct DemoHost {
     std::function<void(const std::string& method, const std::string& text)> callListener = {};
 };
 
+// "  [level 3: Info]" after an onUnityLog call ("onUnityLog(int 3, String ...)"): the name of
+// the level the host receives as a number.
+std::string LevelNote(const std::string& callText) {
+    static const char* const kNames[] = {"Verbose", "Debug", "Info", "Warn", "Error", "Exception"};
+    const std::string start = "onUnityLog(int ";
+    if (callText.rfind(start, 0) != 0 || callText.size() < start.size() + 2) return {};
+    const char digit = callText[start.size()];
+    if (digit < '1' || digit > '6' || callText[start.size() + 1] != ',') return {};
+    return "  [level " + std::string(1, digit) + ": " + kNames[digit - '1'] + "]";
+}
+
 DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
     auto host = std::make_shared<Java::InProcessHost>();
     for (const char* className : {CallNativeChannel::kHostClass, CallNativeEnvChannel::kHostClass}) {
@@ -106,7 +117,7 @@ DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
         for (const auto& [method, answer] : Answers(gatewayUrl)) object->Answer(method, answer);
         object->OnCall([&out](const Java::RecordedCall& call, const JavaValue& answer) {
             out << "host call: " << call.text << (answer.type() == Java::JavaType::Void ? "" : " -> " + answer.Text())
-                << "\n";
+                << LevelNote(call.text) << "\n";
         });
         host->RegisterClass(className, [object] { return object; });
     }
@@ -168,8 +179,10 @@ DemoHost Jvm(const std::string& gatewayUrl) {
             },
             [script](std::ostream& out) {
                 std::istringstream lines(script->CallString("calls").value_or(""));
-                for (std::string line; std::getline(lines, line);)
-                    out << "Java host recorded: " << line.substr(line.find('\t') + 1) << "\n";
+                for (std::string line; std::getline(lines, line);) {
+                    const std::string call = line.substr(line.find('\t') + 1);
+                    out << "Java host recorded: " << call << LevelNote(call) << "\n";
+                }
             },
             [script](const std::string& method) {
                 // Lines of "signature<TAB>method(String \"text\")"; the texts here need no unescaping.

@@ -14,6 +14,7 @@
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/catalog/DataAsset.h"
+#include "platform/catalog/JsonSyntax.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
 #include "platform/catalog/ShaderVariantCollection.h"
@@ -218,7 +219,7 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
                          std::map<std::string, std::vector<std::string>>& labels, std::string& error) {
     const json settings = json::parse(text.begin(), text.end(), nullptr, false);
     if (settings.is_discarded() || !settings.is_object()) {
-        error = "is not a JSON object";
+        error = "is not a JSON object" + JsonSyntaxPlace(text);
         return false;
     }
     try {
@@ -234,7 +235,7 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
 bool CheckContentFile(const std::string& key, const std::string& bytes, std::string& type, std::string& error) {
     type = ContentTypeOfFile(key);
     if (type.empty()) {
-        error = "has no known content type";
+        error = "has no known content type (the accepted extensions: " + ContentFileExtensions() + ")";
         return false;
     }
     if (type == "GameObject") {

@@ -26,18 +26,34 @@ bool ContentTypeMatches(const std::string& requested, const std::string& entryTy
            (requested == "ModelAsset" && entryType == "GameObject");
 }
 
+namespace {
+
+struct ExtensionType {
+    const char* extension;
+    const char* type;
+};
+
+// The extensions of content files and their content types.
+constexpr ExtensionType kExtensionTypes[] = {
+    {".txt", "TextAsset"},       {".json", "TextAsset"}, {".csv", "TextAsset"},          {".bytes", "TextAsset"},
+    {".lua", "TextAsset"},       {".png", "Texture2D"},  {".jpg", "Texture2D"},          {".jpeg", "Texture2D"},
+    {".template", "GameObject"}, {".glb", "GameObject"}, {".asset", "ScriptableObject"}, {".scene", "SceneInstance"},
+    {".controller", "AnimatorController"}, {".shadervariants", "ShaderVariantCollection"},
+};
+
+}  // namespace
+
 std::string ContentTypeOfFile(const std::string& fileName) {
-    auto endsWith = [&](const char* suffix) { return fileName.ends_with(suffix); };
-    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes") || endsWith(".lua")) {
-        return "TextAsset";
+    for (const ExtensionType& e : kExtensionTypes) {
+        if (fileName.ends_with(e.extension)) return e.type;
     }
-    if (endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg")) return "Texture2D";
-    if (endsWith(".template") || endsWith(".glb")) return "GameObject";
-    if (endsWith(".asset")) return "ScriptableObject";
-    if (endsWith(".scene")) return "SceneInstance";
-    if (endsWith(".controller")) return "AnimatorController";
-    if (endsWith(".shadervariants")) return "ShaderVariantCollection";
     return {};
+}
+
+std::string ContentFileExtensions() {
+    std::string list;
+    for (const ExtensionType& e : kExtensionTypes) list += (list.empty() ? "" : " ") + std::string(e.extension);
+    return list;
 }
 
 std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& name, const std::string& bytes, std::string&) {

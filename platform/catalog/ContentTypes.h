@@ -34,6 +34,8 @@ bool IsKnownContentType(const std::string& type);
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType);
 // The content type of a file in a content folder by its extension; empty when not content.
 std::string ContentTypeOfFile(const std::string& fileName);
+// The extensions ContentTypeOfFile knows, separated by spaces (".txt .json ...").
+std::string ContentFileExtensions();
 
 class TextAsset {
 public:

@@ -35,12 +35,15 @@ TEST_P(PerRecord, DescriptorMatchesTheTable) {
     const schema::Record& table = Tables().at(GetParam());
     const auto* info = tamsel::protocol::FindRecord(GetParam());
     ASSERT_NE(info, nullptr);
+    // A difference names the table file, the record and the field to look at.
+    const std::string where = "tests/protocol/records/" + table.domain + ".txt, record " + GetParam();
+    SCOPED_TRACE(where);
     EXPECT_EQ(info->domain, table.domain);
     ASSERT_EQ(info->fieldCount, table.fields.size());
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const auto& f = info->fields[i];
         const auto& t = table.fields[i];
-        SCOPED_TRACE(t.name);
+        SCOPED_TRACE(where + ", field " + t.name + " (tag " + std::to_string(t.tag) + ")");
         EXPECT_EQ(static_cast<int>(f.tag), t.tag);
         EXPECT_EQ(f.name, t.name);
         EXPECT_EQ(f.type, t.typeWord);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/Registry.h"
+#include "protocol/longconn/PacketTable.h"
 #include "tests/protocol/test_util.h"
 
 namespace {
@@ -170,6 +171,53 @@ const Message kMessages[] = {
     {"tars tup-request tamselui f UserBase", R"({"uid":1,"userTags":[{"tagID":2}],"nick":"a"})", 0, nullptr,
      "tamsel-tool tars tup-request: warning: UserBase.nick is not a field of the record; ignored\n"
      "tamsel-tool tars tup-request: warning: UserBase.userTags[0].tagID is not a field of the record; ignored\n"},
+    // Wrapped input without --wrapped, and bare input with it: the other way is suggested when
+    // the bytes decode that way.
+    {"tars decode PageReq", "0A 00 01 10 14 0B", 1, "",
+     "tamsel-tool tars decode: decode error at byte 0 (PageReq.offset, tag 0): type mismatch. (hint: the input "
+     "decodes as a wrapped record: try --wrapped)\n"},
+    {"tars display PageReq --wrapped", "00 01 10 14", 1, "",
+     "tamsel-tool tars display: decode error at byte 0: type mismatch. (hint: the input decodes as the bare "
+     "record: try without --wrapped)\n"},
+    // A record name in the wrong case, and one that is no record at all.
+    {"tars decode userbase", "00", 2, "",
+     "tamsel-tool tars decode: no record named userbase; did you mean UserBase?\n"},
+    {"tars encode PAGEREQ", "{}", 2, "", "tamsel-tool tars encode: no record named PAGEREQ; did you mean PageReq?\n"},
+    {"tars describe epkttype", "", 2, "",
+     "tamsel-tool tars describe: no record or enumeration named epkttype; did you mean EPktType?\n"},
+    {"tars tup-reply Nope", "", 2, "",
+     "tamsel-tool tars tup-reply: no record named Nope (tamsel-tool tars records lists them)\n"},
+    // Options and operands: one line naming what is wrong, not the whole usage.
+    {"tars decode PageReq --wraped", "", 2, "",
+     "tamsel-tool tars decode: unknown option --wraped (usage: tamsel-tool tars decode NAME [--wrapped])\n"},
+    {"tars records --wrapped", "", 2, "",
+     "tamsel-tool tars records: unknown option --wrapped (usage: tamsel-tool tars records)\n"},
+    {"tars tup-reply PageReq --wrapped", "", 2, "",
+     "tamsel-tool tars tup-reply: unknown option --wrapped (usage: tamsel-tool tars tup-reply NAME)\n"},
+    {"tars decode PageReq 00011014", "", 2, "",
+     "tamsel-tool tars decode: unexpected argument 00011014: the command reads standard input (usage: tamsel-tool "
+     "tars decode NAME [--wrapped])\n"},
+    {"tars encode PageReq '{}'", "", 2, "",
+     "tamsel-tool tars encode: unexpected argument {}: the command reads standard input (usage: tamsel-tool tars "
+     "encode NAME [--wrapped])\n"},
+    {"tars describe", "", 2, "",
+     "tamsel-tool tars describe: missing operand (usage: tamsel-tool tars describe NAME)\n"},
+    {"tars records UserBase", "", 2, "",
+     "tamsel-tool tars records: unexpected argument UserBase: the command takes no more operands (usage: tamsel-tool "
+     "tars records)\n"},
+    {"tars decoed PageReq", "", 2, "",
+     "tamsel-tool tars: unknown command decoed (tamsel-tool tars --help lists them)\n"},
+    {"tars", "", 2, "", "tamsel-tool tars: give a command (tamsel-tool tars --help lists them)\n"},
+    // Help answers on standard output with exit 0.
+    {"tars describe --help", "", 0, nullptr, ""},
+    {"tars decode PageReq -h", "", 0, nullptr, ""},
+    {"tars --help", "", 0, nullptr, ""},
+    {"tars help", "", 0, nullptr, ""},
+    // An enumeration's members and values.
+    {"tars describe EPrivacyState", "", 0,
+     "[\n  {\"name\":\"OPEN\",\"value\":0},\n  {\"name\":\"UNVISIABLE\",\"value\":1},\n  "
+     "{\"name\":\"FRIENDS_ONLY\",\"value\":2}\n]\n",
+     ""},
 };
 
 TEST(Tool, MessagesSayWhatAndWhere) {
@@ -193,9 +241,45 @@ TEST(Tool, TupRequestAndReply) {
     EXPECT_EQ(std::stoul(hex.substr(0, 8), nullptr, 16) * 2, hex.size());
     std::string err;
     r = RunTool("tars tup-reply PageReq", hex, &err);
-    // A request carries no "" attribute: the reply reader says so.
+    // A request carries no return code: the reply reader says what it was given.
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(err.find("attribute not found: "), std::string::npos) << err;
+    EXPECT_EQ(err,
+              "tamsel-tool tars tup-reply: the packet is a request (tamselui.getUserInfoById, its record under "
+              "\"tReq\"), not a reply: it holds no return code\n");
+}
+
+// The help of a command says what it reads and explains --wrapped and "start".
+TEST(Tool, HelpTexts) {
+    Result r = RunTool("tars decode --help", "");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("usage: tamsel-tool tars decode NAME [--wrapped]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Reads standard input"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--wrapped: the record between a struct-begin (0A)"), std::string::npos) << r.out;
+    r = RunTool("tars describe --help", "");
+    EXPECT_NE(r.out.find("\"start\" in describe"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Reads no input"), std::string::npos) << r.out;
+    // The group's usage names stdin on every command that reads it.
+    r = RunTool("tars --help", "");
+    for (const char* line : {"tars encode NAME [--wrapped]", "tars decode NAME [--wrapped]", "tars tup-reply NAME"}) {
+        const size_t at = r.out.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_NE(r.out.substr(at, r.out.find('\n', at) - at).find("stdin"), std::string::npos) << line;
+    }
+}
+
+// The packet table: one line per packet, its number, EPktType member and record.
+TEST(Tool, Packets) {
+    const Result r = RunTool("tars packets", "");
+    EXPECT_EQ(r.code, 0);
+    size_t lines = 0;
+    for (char ch : r.out) lines += ch == '\n';
+    EXPECT_EQ(lines, tamsel::protocol::PacketTable().size());
+    const auto& first = tamsel::protocol::PacketTable().front();
+    const std::string line = std::to_string(first.packet) + "\t" +
+                             tamsel::protocol::FindEnum("EPktType")->NameOrNumber(first.packet) + "\t" +
+                             first.record->name + "\n";
+    EXPECT_EQ(r.out.substr(0, line.size()), line);
+    EXPECT_NE(r.out.find("\tkTEnterRoomReq\tTEnterRoomReq\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

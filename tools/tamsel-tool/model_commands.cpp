@@ -25,7 +25,7 @@ using nlohmann::ordered_json;
 namespace Model = Tamsel::Model;
 
 constexpr const char* kModelUsage =
-    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb as JSON\n"
+    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb (- from stdin) as JSON\n"
     "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb, RoleAnims.glb and the garments,\n"
     "                         props and pet: Top, Skirt, Hat, Tail, Pet, PetAcce) into the folder OUT";
 

@@ -144,9 +144,9 @@ TEST_F(CameraBindingTest, ScriptsReadAndReplaceTheHidersRoleList) {
 
 TEST_F(CameraBindingTest, ScriptsInitTheHeadRig) {
     EXPECT_EQ(Run(R"lua({
-        {"headRig:Init(role.transform, head.transform, Vector3.New(0, 2, 0), Tamsel.CorrectionMode.Speed, 3)",
+        {"headRig:Init(role.transform, head.transform, Vector3(0, 2, 0), Tamsel.CorrectionMode.Speed, 3)",
          "nil"},
-        {"headRig:Init(role.transform, head.transform, Vector3.New(0, 2, 0), 5, 3)", "error: no CorrectionMode 5"},
+        {"headRig:Init(role.transform, head.transform, Vector3(0, 2, 0), 5, 3)", "error: no CorrectionMode 5"},
         {"headRig:Init(role.transform, head.transform, 'up', 0, 3)", "error: bad argument"},
     })lua"),
               "");

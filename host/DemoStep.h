@@ -27,6 +27,22 @@ struct DemoContext {
     // The String arguments of the host app's calls of a method so far, as the host received
     // them; set by the host bridge step.
     std::function<std::vector<std::string>(const std::string& method)> hostStrings = {};
+    // Calls the module's listener as the host app does, with one String argument, on the
+    // calling thread; set by the host bridge step for the in-process host.
+    std::function<void(const std::string& method, const std::string& text)> callListener = {};
+    // A capture file (tamsel-host --capture FILE): one detector frame a line.
+    std::string captureFile = {};
+    // The host app calls the module's listener with one String argument, from a thread of its
+    // own; set by the host bridge step.
+    std::function<void(const std::string& method, const std::string& text)> callBack = {};
+    // The start-up's inputs: the content tree (packaged/ and remote/; empty: the demo's), the
+    // scene the host names once it has completed, and a step made to fail once (--fail).
+    std::string startupContent = {};
+    std::string scene = "homepage";
+    std::string failStep = {};
+    // While one of these says so, the frame loop runs on past --seconds (up to a limit).
+    std::vector<std::function<bool()>> busy = {};
+    int exitCode = 0;  // the program's exit code
 };
 
 struct DemoStepInfo {

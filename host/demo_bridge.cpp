@@ -65,6 +65,7 @@ std::vector<std::pair<std::string, JavaValue>> Answers(const std::string& gatewa
         {"getChannelEnv", JavaValue::String("Demo")},
         {"getLangEnv", JavaValue::Int(1028)},
         {"getSupportedLangs", JavaValue::String("[4,1028,1033]")},
+        {"startDetect", JavaValue::Boolean(true)},
     };
 }
 
@@ -95,7 +96,19 @@ struct DemoHost {
     std::function<void(const std::vector<Callback>&)> callBack;
     std::function<void(std::ostream&)> printRecorded;  // JVM: the calls as Java recorded them
     std::function<std::vector<std::string>(const std::string& method)> received;
+    std::function<void(const std::string& method, const std::string& text)> callListener = {};
 };
+
+// "  [level 3: Info]" after an onUnityLog call ("onUnityLog(int 3, String ...)"): the name of
+// the level the host receives as a number.
+std::string LevelNote(const std::string& callText) {
+    static const char* const kNames[] = {"Verbose", "Debug", "Info", "Warn", "Error", "Exception"};
+    const std::string start = "onUnityLog(int ";
+    if (callText.rfind(start, 0) != 0 || callText.size() < start.size() + 2) return {};
+    const char digit = callText[start.size()];
+    if (digit < '1' || digit > '6' || callText[start.size() + 1] != ',') return {};
+    return "  [level " + std::string(1, digit) + ": " + kNames[digit - '1'] + "]";
+}
 
 DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
     auto host = std::make_shared<Java::InProcessHost>();
@@ -104,7 +117,7 @@ DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
         for (const auto& [method, answer] : Answers(gatewayUrl)) object->Answer(method, answer);
         object->OnCall([&out](const Java::RecordedCall& call, const JavaValue& answer) {
             out << "host call: " << call.text << (answer.type() == Java::JavaType::Void ? "" : " -> " + answer.Text())
-                << "\n";
+                << LevelNote(call.text) << "\n";
         });
         host->RegisterClass(className, [object] { return object; });
     }
@@ -129,6 +142,14 @@ DemoHost InProcess(std::ostream& out, const std::string& gatewayUrl) {
                         texts.push_back(call.args[0].AsString().value_or(""));
                 }
                 return texts;
+            },
+            [channelObject](const std::string& method, const std::string& text) {
+                for (const auto& call : channelObject->Calls()) {
+                    if (call.method != "onRegisterAndroidJavaProxy") continue;
+                    std::static_pointer_cast<Java::InProcessProxy>(call.args[0].AsObject())
+                        ->Invoke(method, {JavaValue::String(text)});
+                    return;
+                }
             }};
 }
 
@@ -158,8 +179,10 @@ DemoHost Jvm(const std::string& gatewayUrl) {
             },
             [script](std::ostream& out) {
                 std::istringstream lines(script->CallString("calls").value_or(""));
-                for (std::string line; std::getline(lines, line);)
-                    out << "Java host recorded: " << line.substr(line.find('\t') + 1) << "\n";
+                for (std::string line; std::getline(lines, line);) {
+                    const std::string call = line.substr(line.find('\t') + 1);
+                    out << "Java host recorded: " << call << LevelNote(call) << "\n";
+                }
             },
             [script](const std::string& method) {
                 // Lines of "signature<TAB>method(String \"text\")"; the texts here need no unescaping.
@@ -182,6 +205,10 @@ const Tamsel::Host::DemoStep kBridge{
         ctx.out << "host bridge: " << host.bridge->name() << "\n";
         Java::HostBridge::SetCurrent(host.bridge);
         ctx.hostStrings = host.received;
+        ctx.callListener = host.callListener;
+        ctx.callBack = [callBack = host.callBack](const std::string& method, const std::string& text) {
+            callBack({{method, {JavaValue::String(text)}}});
+        };
         auto& dispatcher = Java::MainThreadDispatcher::Instance();
 
         // The network manager: it makes the receiver of the host's callbacks and the host call

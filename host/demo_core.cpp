@@ -19,7 +19,11 @@ protected:
     void Start() override { StartCoroutine(Beat()); }
     void Update() override {
         // One failing frame shows the exception boundary: the loop goes on.
-        if (Engine::Time::frameCount() == 45) throw std::runtime_error("demo failure in Heartbeat.Update");
+        if (Engine::Time::frameCount() != 45) return;
+        UnityLogHelper::Info("Heartbeat",
+                             "the next failure is made on purpose: it shows the exception boundary, "
+                             "and the loop goes on");
+        throw std::runtime_error("demo failure in Heartbeat.Update");
     }
 
 private:

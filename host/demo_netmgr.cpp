@@ -52,6 +52,9 @@ const Tamsel::Host::DemoStep kGateway{
         room->name("Demo room");
         room->sceneId(2);
         gateway->Answer("getRoomById", Testing::GatewayAnswer::Reply(0, room));
+        // The host's first frames are slow while the module starts up, and the client moves its
+        // TLS handshake on once a frame: the gateway waits for it longer than the tests' servers.
+        gateway->http().set_read_timeout(5, 0);
         gateway->Start();
         Web::WebClient::Instance().SetCaFile(gateway->certificate().certFile);
         ctx.gatewayUrl = gateway->url();

@@ -46,7 +46,7 @@ const Tamsel::Host::DemoStep kProtocol{"protocol records", 20, [](Tamsel::Host::
         tamsel::tars::DecodeBare<tamsel::UserBase>(damaged);
         ctx.out << "damaged input was read?\n";
     } catch (const tamsel::tars::DecodeError& error) {
-        ctx.out << "damaged input refused: " << error.what() << "\n";
+        ctx.out << "damaged input refused: " << tamsel::tars::DescribeDecodeError(error) << "\n";
     }
 }};
 

@@ -1,21 +1,22 @@
 #include "bench/core/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
+// Per thread and without a locked instruction, so that counting does not weigh on the timings
+// (a benchmark counts the allocations of its own thread).
+thread_local std::size_t t_allocations = 0;
 
 void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
 namespace Tamsel::Bench {
-std::size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+std::size_t AllocationCount() { return t_allocations; }
 }  // namespace Tamsel::Bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -1,4 +1,4 @@
-// Counts calls of the global operator new in this program, to show which paths allocate.
+// Counts calls of the global operator new on the calling thread, to show which paths allocate.
 #pragma once
 
 #include <cstddef>

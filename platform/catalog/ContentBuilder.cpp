@@ -14,8 +14,10 @@
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/ContentTypes.h"
 #include "platform/catalog/DataAsset.h"
+#include "platform/catalog/JsonSyntax.h"
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/catalog/Sha256.h"
+#include "platform/catalog/ShaderVariantCollection.h"
 
 namespace Tamsel::Catalog {
 namespace {
@@ -217,7 +219,7 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
                          std::map<std::string, std::vector<std::string>>& labels, std::string& error) {
     const json settings = json::parse(text.begin(), text.end(), nullptr, false);
     if (settings.is_discarded() || !settings.is_object()) {
-        error = "is not a JSON object";
+        error = "is not a JSON object" + JsonSyntaxPlace(text);
         return false;
     }
     try {
@@ -233,7 +235,7 @@ bool ParseBundleSettings(std::string_view text, std::vector<std::string>& depend
 bool CheckContentFile(const std::string& key, const std::string& bytes, std::string& type, std::string& error) {
     type = ContentTypeOfFile(key);
     if (type.empty()) {
-        error = "has no known content type";
+        error = "has no known content type (the accepted extensions: " + ContentFileExtensions() + ")";
         return false;
     }
     if (type == "GameObject") {
@@ -246,6 +248,7 @@ bool CheckContentFile(const std::string& key, const std::string& bytes, std::str
         return SceneTemplate::Parse(bytes, parsed, error);
     }
     if (type == "Texture2D") return Texture2D::FromBytes(key, bytes, error) != nullptr;
+    if (type == "ShaderVariantCollection") return ShaderVariantCollection::FromBytes(key, bytes, error) != nullptr;
     return true;
 }
 

@@ -5,8 +5,14 @@
 namespace Tamsel::Catalog {
 
 bool IsKnownContentType(const std::string& type) {
-    static const std::array<const char*, 6> kTypes = {"TextAsset",  "Texture2D",     "Sprite",
-                                                      "GameObject", "SceneInstance", "ScriptableObject"};
+    static const std::array<const char*, 8> kTypes = {"TextAsset",
+                                                      "Texture2D",
+                                                      "Sprite",
+                                                      "GameObject",
+                                                      "SceneInstance",
+                                                      "ScriptableObject",
+                                                      "AnimatorController",
+                                                      "ShaderVariantCollection"};
     for (const char* known : kTypes) {
         if (type == known) return true;
     }
@@ -15,19 +21,39 @@ bool IsKnownContentType(const std::string& type) {
 
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType) {
     if (requested.empty() || requested == entryType) return true;
-    return requested == "Sprite" && entryType == "Texture2D";
+    // A model entry also gives the model itself (its clips and node names), not an instance.
+    return (requested == "Sprite" && entryType == "Texture2D") ||
+           (requested == "ModelAsset" && entryType == "GameObject");
 }
 
+namespace {
+
+struct ExtensionType {
+    const char* extension;
+    const char* type;
+};
+
+// The extensions of content files and their content types.
+constexpr ExtensionType kExtensionTypes[] = {
+    {".txt", "TextAsset"},       {".json", "TextAsset"}, {".csv", "TextAsset"},          {".bytes", "TextAsset"},
+    {".lua", "TextAsset"},       {".png", "Texture2D"},  {".jpg", "Texture2D"},          {".jpeg", "Texture2D"},
+    {".template", "GameObject"}, {".glb", "GameObject"}, {".asset", "ScriptableObject"}, {".scene", "SceneInstance"},
+    {".controller", "AnimatorController"}, {".shadervariants", "ShaderVariantCollection"},
+};
+
+}  // namespace
+
 std::string ContentTypeOfFile(const std::string& fileName) {
-    auto endsWith = [&](const char* suffix) { return fileName.ends_with(suffix); };
-    if (endsWith(".txt") || endsWith(".json") || endsWith(".csv") || endsWith(".bytes") || endsWith(".lua")) {
-        return "TextAsset";
+    for (const ExtensionType& e : kExtensionTypes) {
+        if (fileName.ends_with(e.extension)) return e.type;
     }
-    if (endsWith(".png") || endsWith(".jpg") || endsWith(".jpeg")) return "Texture2D";
-    if (endsWith(".template") || endsWith(".glb")) return "GameObject";
-    if (endsWith(".asset")) return "ScriptableObject";
-    if (endsWith(".scene")) return "SceneInstance";
     return {};
+}
+
+std::string ContentFileExtensions() {
+    std::string list;
+    for (const ExtensionType& e : kExtensionTypes) list += (list.empty() ? "" : " ") + std::string(e.extension);
+    return list;
 }
 
 std::shared_ptr<TextAsset> TextAsset::FromBytes(const std::string& name, const std::string& bytes, std::string&) {

@@ -9,6 +9,10 @@
 //               scene objects
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
 //   ScriptableObject a data asset (.asset, JSON) of a registered class (DataAsset.h)
+//   AnimatorController an animator controller (.controller, JSON; platform/anim)
+//   ShaderVariantCollection the shader variants to compile ahead of use (.shadervariants,
+//               JSON; ShaderVariantCollection.h)
+// A model (.glb) entry also answers ModelAsset requests with the model itself.
 #pragma once
 
 #include <memory>
@@ -30,6 +34,8 @@ bool IsKnownContentType(const std::string& type);
 bool ContentTypeMatches(const std::string& requested, const std::string& entryType);
 // The content type of a file in a content folder by its extension; empty when not content.
 std::string ContentTypeOfFile(const std::string& fileName);
+// The extensions ContentTypeOfFile knows, separated by spaces (".txt .json ...").
+std::string ContentFileExtensions();
 
 class TextAsset {
 public:

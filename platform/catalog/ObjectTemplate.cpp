@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/catalog/JsonSyntax.h"
 #include "platform/engine/GameObject.h"
 #include "platform/model/ModelAsset.h"
 
@@ -103,7 +104,7 @@ bool ReadObject(const json& node, int depth, int& count, ObjectTemplate& out, st
 bool ObjectTemplate::Parse(const std::string& text, ObjectTemplate& out, std::string& error) {
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-        error = "object template is not valid JSON";
+        error = "object template is not valid JSON" + JsonSyntaxPlace(text);
         return false;
     }
     int count = 0;
@@ -116,7 +117,7 @@ bool ObjectTemplate::Parse(const std::string& text, ObjectTemplate& out, std::st
 bool SceneTemplate::Parse(const std::string& text, SceneTemplate& out, std::string& error) {
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains("name") || !root["name"].is_string()) {
-        error = "scene is not a JSON object with a name";
+        error = "scene is not a JSON object with a name" + JsonSyntaxPlace(text);
         return false;
     }
     SceneTemplate parsed;
@@ -171,9 +172,7 @@ std::shared_ptr<Engine::GameObject> ObjectTemplate::Build(const std::shared_ptr<
 bool TemplateContent::Parse(const std::string& key, const std::string& bytes, TemplateContent& out,
                             std::string& error) {
     if (Model::ModelAsset::LooksLikeGlb(bytes)) {
-        std::string name = key.substr(key.find_last_of('/') + 1);
-        if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-        auto model = Model::ModelAsset::LoadGlb(name, bytes, error);
+        auto model = Model::ModelAsset::FromBytes(key, bytes, error);
         if (!model) return false;
         out.model_ = std::move(model);
         return true;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/RoutineState.h"
+#include "platform/engine/SceneLoaded.h"
 #include "platform/engine/TypeName.h"
 
 namespace Tamsel::Engine {
@@ -307,6 +308,7 @@ std::shared_ptr<Scene> Engine::LoadScene(const std::string& name, LoadSceneMode 
     auto outer = std::exchange(building_, scene);
     if (builder) Guard("in the builder of scene \"" + name + "\"", [&] { builder(*scene); });
     building_ = outer;
+    Guard("in a scene-loaded handler of \"" + name + "\"", [&] { SceneLoaded::Raise(scene, mode); });
     return scene;
 }
 

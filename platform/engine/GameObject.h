@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -31,6 +32,11 @@ public:
     int layer() const { return layer_; }
     void set_layer(int layer) { layer_ = layer < 0 || layer > 31 ? 0 : layer; }
 
+    // Helper objects the engine makes for itself (a mirror's camera) are hidden and never
+    // saved: the engine's HideFlags numbers, kept for the tools that list objects.
+    enum HideFlags { None = 0, HideInHierarchy = 1, DontSave = 52, HideAndDontSave = 61 };
+    int hideFlags = None;
+
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
@@ -44,8 +50,13 @@ public:
 
     // Adds a component and runs its creation step at once (when the object is active).
     // The component may already be gone on return, when its creation step destroyed it.
+    // A type that needs others on its object names them, and those the object lacks are
+    // added first:  using RequiredComponents = std::tuple<Animator>;
     template <class T, class... Args>
     std::shared_ptr<T> AddComponent(Args&&... args) {
+        if constexpr (requires { typename T::RequiredComponents; }) {
+            AddRequired(static_cast<typename T::RequiredComponents*>(nullptr));
+        }
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         Attach(component);
         return component;
@@ -94,6 +105,10 @@ private:
     template <class Fn>
     bool VisitFrom(Fn& fn, bool includeInactive) const;
     void Attach(const std::shared_ptr<Component>& component);
+    template <class... R>
+    void AddRequired(std::tuple<R...>*) {
+        ((GetComponent<R>() ? void() : void(AddComponent<R>())), ...);
+    }
 
     Transform transform_;
     bool activeSelf_ = true;

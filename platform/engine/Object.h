@@ -20,6 +20,9 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
     bool IsAlive() const { return alive_; }
+    // Destroys an asset (a texture, a material) that no scene object owns: its holders see it
+    // as gone from now on. Subclasses let go of what they hold first.
+    virtual void DestroyAsset() { MarkDestroyed(); }
 
 protected:
     Object();

@@ -10,30 +10,40 @@
 namespace Tamsel::Engine {
 namespace {
 
-// The value of one channel at `time`, `width` floats.
-std::vector<float> Sample(const AnimationChannel& c, float time) {
+// The key values of one channel at `key`.
+const float* KeyValue(const AnimationChannel& c, size_t key) {
+    const size_t w = static_cast<size_t>(c.width);
+    const bool cubic = c.interpolation == KeyInterpolation::CubicSpline;
+    return c.values.data() + key * (cubic ? 3 * w : w) + (cubic ? w : 0);
+}
+
+}  // namespace
+
+void SampleChannel(const AnimationChannel& c, float time, float* out) {
     const size_t keys = c.times.size();
     const size_t w = static_cast<size_t>(c.width);
     const bool cubic = c.interpolation == KeyInterpolation::CubicSpline;
     const size_t stride = cubic ? 3 * w : w;
-    auto value = [&](size_t key) { return c.values.data() + key * stride + (cubic ? w : 0); };
-    std::vector<float> out(w, 0.0f);
-    if (keys == 0 || c.values.size() < keys * stride) return out;
+    auto value = [&](size_t key) { return KeyValue(c, key); };
+    if (keys == 0 || c.values.size() < keys * stride) {
+        std::fill_n(out, w, 0.0f);
+        return;
+    }
     if (time <= c.times.front() || keys == 1) {
-        std::copy_n(value(0), w, out.begin());
-        return out;
+        std::copy_n(value(0), w, out);
+        return;
     }
     if (time >= c.times.back()) {
-        std::copy_n(value(keys - 1), w, out.begin());
-        return out;
+        std::copy_n(value(keys - 1), w, out);
+        return;
     }
     const size_t hi = static_cast<size_t>(std::upper_bound(c.times.begin(), c.times.end(), time) - c.times.begin());
     const size_t lo = hi - 1;
     const float span = c.times[hi] - c.times[lo];
     const float t = span > 0 ? (time - c.times[lo]) / span : 0.0f;
     if (c.interpolation == KeyInterpolation::Step) {
-        std::copy_n(value(lo), w, out.begin());
-        return out;
+        std::copy_n(value(lo), w, out);
+        return;
     }
     if (cubic) {
         const float* p0 = value(lo);
@@ -49,16 +59,16 @@ std::vector<float> Sample(const AnimationChannel& c, float time) {
         const float* a = value(lo);
         const float* b = value(hi);
         const glm::quat q = glm::slerp(glm::quat(a[3], a[0], a[1], a[2]), glm::quat(b[3], b[0], b[1], b[2]), t);
-        out = {q.x, q.y, q.z, q.w};
+        out[0] = q.x;
+        out[1] = q.y;
+        out[2] = q.z;
+        out[3] = q.w;
     } else {
         const float* a = value(lo);
         const float* b = value(hi);
         for (size_t i = 0; i < w; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
     }
-    return out;
 }
-
-}  // namespace
 
 float AnimationClip::length() const {
     float end = 0.0f;
@@ -73,7 +83,8 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
     for (const auto& c : channels) {
         std::shared_ptr<GameObject> target = c.path.empty() ? root.shared_from_this() : root.transform().Find(c.path);
         if (!target) continue;
-        const std::vector<float> v = Sample(c, time);
+        std::vector<float> v(static_cast<size_t>(c.width));
+        SampleChannel(c, time, v.data());
         auto& t = target->transform();
         switch (c.property) {
             case AnimatedProperty::LocalPosition:

@@ -28,6 +28,10 @@ struct AnimationChannel {
     int width = 3;
 };
 
+// The value of one channel at `time` (held at its first and last keys): `width` floats
+// written to out.
+void SampleChannel(const AnimationChannel& channel, float time, float* out);
+
 class AnimationClip : public Object {
 public:
     explicit AnimationClip(std::string name = "Clip") : Object(std::move(name)) {}

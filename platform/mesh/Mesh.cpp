@@ -16,6 +16,7 @@ std::shared_ptr<Mesh> Mesh::Copy() const {
     copy->normals_ = normals_;
     copy->tangents_ = tangents_;
     copy->uv_ = uv_;
+    copy->uv2_ = uv2_;
     copy->colors_ = colors_;
     copy->submeshes_ = submeshes_;
     copy->boneWeights_ = boneWeights_;
@@ -38,6 +39,7 @@ void Mesh::set_vertices(std::vector<glm::vec3> vertices) {
     if (normals_.size() != n) normals_.clear();
     if (tangents_.size() != n) tangents_.clear();
     if (uv_.size() != n) uv_.clear();
+    if (uv2_.size() != n) uv2_.clear();
     if (colors_.size() != n) colors_.clear();
     if (boneWeights_.size() != n) boneWeights_.clear();
     if (!blendShapes_.empty() && blendShapes_.front().frames.front().deltaVertices.size() != n) blendShapes_.clear();
@@ -62,6 +64,13 @@ bool Mesh::set_tangents(std::vector<glm::vec4> tangents) {
 bool Mesh::set_uv(std::vector<glm::vec2> uv) {
     if (!CheckLength(uv.size(), "uv")) return false;
     uv_ = std::move(uv);
+    Changed();
+    return true;
+}
+
+bool Mesh::set_uv2(std::vector<glm::vec2> uv2) {
+    if (!CheckLength(uv2.size(), "uv2")) return false;
+    uv2_ = std::move(uv2);
     Changed();
     return true;
 }

@@ -60,12 +60,15 @@ public:
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const std::vector<glm::vec4>& tangents() const { return tangents_; }
     const std::vector<glm::vec2>& uv() const { return uv_; }
+    // The second UV set: where each vertex lies in a baked lightmap.
+    const std::vector<glm::vec2>& uv2() const { return uv2_; }
     const std::vector<glm::vec4>& colors() const { return colors_; }
     // Setting the vertices drops attribute arrays, weights and blend shapes of another length.
     void set_vertices(std::vector<glm::vec3> vertices);
     bool set_normals(std::vector<glm::vec3> normals);
     bool set_tangents(std::vector<glm::vec4> tangents);
     bool set_uv(std::vector<glm::vec2> uv);
+    bool set_uv2(std::vector<glm::vec2> uv2);
     bool set_colors(std::vector<glm::vec4> colors);
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
@@ -108,6 +111,7 @@ private:
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec4> tangents_;
     std::vector<glm::vec2> uv_;
+    std::vector<glm::vec2> uv2_;
     std::vector<glm::vec4> colors_;
     std::vector<std::vector<uint32_t>> submeshes_{1};
     std::vector<BoneWeight> boneWeights_;

@@ -1,6 +1,7 @@
 #include "platform/mesh/Renderer.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/mesh/SortingLayer.h"
 
 namespace Tamsel::Engine {
 
@@ -36,6 +37,10 @@ std::shared_ptr<Material> Renderer::material() {
     const auto& own = materials();
     return own.empty() ? nullptr : own.front();
 }
+
+std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID); }
+
+void Renderer::set_sortingLayerName(const std::string& name) { sortingLayerID = SortingLayer::NameToID(name); }
 
 Bounds Renderer::bounds() const {
     auto mesh = drawnMesh();

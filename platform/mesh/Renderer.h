@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -24,7 +25,17 @@ public:
     const std::vector<std::shared_ptr<Material>>& materials();
     std::shared_ptr<Material> material();
 
+    // Rank among transparent draws: the sorting layer's place first, then this order.
     int sortingOrder = 0;
+    int sortingLayerID = 0;
+    std::string sortingLayerName() const;
+    // An unknown name picks the default layer.
+    void set_sortingLayerName(const std::string& name);
+
+    // The baked lightmap it samples through the mesh's second UV set: an index into the
+    // scene's lightmap list (-1: none) and the scale (xy) and offset (zw) of its part of it.
+    int lightmapIndex = -1;
+    glm::vec4 lightmapScaleOffset{1, 1, 0, 0};
 
     // The mesh this renderer draws, if any.
     virtual std::shared_ptr<Mesh> drawnMesh() const = 0;

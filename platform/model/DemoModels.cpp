@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/image/Image.h"
+#include "platform/model/DemoClips.h"
 #include "platform/model/GlbWriter.h"
 
 namespace Tamsel::Model {
@@ -376,7 +377,7 @@ std::vector<std::string> DemoFaceShapeNames() {
 }
 
 std::vector<DemoModelFile> MakeDemoModels() {
-    return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}};
+    return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}, {"RoleAnims.glb", DemoAnimationsGlb()}};
 }
 
 std::vector<DemoBone> DemoSkeleton() {

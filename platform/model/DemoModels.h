@@ -5,6 +5,7 @@
 //   Face.glb   the same skeleton under "Root" and a head skinned to "Head" with the 52
 //              face-motion blend shapes (50 distinct names) and "Fcl_EYE_Close";
 //   Floor.glb  a 10 x 10 floor at y = 0 with a checkered texture.
+//   RoleAnims.glb the same skeleton and the clips of the role controller (DemoClips.h).
 // The figure stands at the origin facing +z, 1.85 high, arms stretched out sideways.
 #pragma once
 

@@ -805,6 +805,13 @@ private:
     int64_t indices_ = 0;
 };
 
+std::shared_ptr<ModelAsset> ModelAsset::FromBytes(const std::string& key, const std::string& bytes,
+                                                  std::string& error) {
+    std::string name = key.substr(key.find_last_of('/') + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return LoadGlb(name, bytes, error);
+}
+
 bool ModelAsset::LooksLikeGlb(std::string_view bytes) { return bytes.size() >= 4 && bytes.substr(0, 4) == "glTF"; }
 
 std::shared_ptr<ModelAsset> ModelAsset::LoadGlb(const std::string& name, std::string_view bytes, std::string& error,

@@ -80,6 +80,10 @@ struct ModelMesh {
 
 class ModelAsset {
 public:
+    // As content: a .glb entry loaded as the model itself (its name from the file name).
+    static constexpr const char* kTypeName = "ModelAsset";
+    static std::shared_ptr<ModelAsset> FromBytes(const std::string& key, const std::string& bytes, std::string& error);
+
     // True when the bytes start like a glTF binary.
     static bool LooksLikeGlb(std::string_view bytes);
     // Reads a whole model; none, with the cause in `error`, for a bad one.

@@ -11,6 +11,7 @@
 #include "platform/engine/Pose.h"
 #include "platform/render/ForwardRenderer.h"
 #include "platform/render/RenderLoop.h"
+#include "platform/render/RenderPipeline.h"
 #include "platform/render/Screen.h"
 
 namespace Tamsel::Render {
@@ -76,6 +77,7 @@ void Camera::set_aspect(float aspect) {
 void Camera::ResetAspect() { aspect_.reset(); }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
+    if (worldToCameraOverride_) return *worldToCameraOverride_;
     auto go = gameObject();
     if (!go) return Engine::ScaleMatrix({1, 1, -1});
     return Engine::ScaleMatrix({1, 1, -1}) * go->transform().worldToLocalMatrix();
@@ -88,6 +90,7 @@ glm::mat4 Camera::cameraToWorldMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix() const {
+    if (projectionOverride_) return *projectionOverride_;
     if (orthographic) {
         const float h = orthographicSize, w = orthographicSize * aspect();
         return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
@@ -127,6 +130,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
 int Camera::Render() {
     auto target = targetTexture ? targetTexture : Screen::target();
     lastDrawCalls_ = ForwardRenderer::Render(*this, *target);
+    RenderPipeline::RunFeatures(*this, target);
     return lastDrawCalls_;
 }
 
@@ -146,6 +150,20 @@ std::vector<std::shared_ptr<Camera>> Camera::allCameras() {
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
     return cameras;
+}
+
+glm::mat4 Camera::CalculateObliqueMatrix(const glm::vec4& clipPlane) const {
+    glm::mat4 projection = projectionMatrix();
+    auto sign = [](float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; };
+    // The corner of the view volume opposite the plane, in camera space; the plane is scaled
+    // so that it becomes the near plane there and the far plane keeps its place.
+    const glm::vec4 q = glm::inverse(projection) * glm::vec4(sign(clipPlane.x), sign(clipPlane.y), 1.0f, 1.0f);
+    const glm::vec4 c = clipPlane * (2.0f / glm::dot(clipPlane, q));
+    projection[0][2] = c.x - projection[0][3];
+    projection[1][2] = c.y - projection[1][3];
+    projection[2][2] = c.z - projection[2][3];
+    projection[3][2] = c.w - projection[3][3];
+    return projection;
 }
 
 }  // namespace Tamsel::Render

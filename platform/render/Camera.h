@@ -68,6 +68,16 @@ public:
     int Render();
     int lastDrawCalls() const { return lastDrawCalls_; }
 
+    // Set matrices replace the ones made from the transform and the lens until reset (a
+    // mirror's reflected view, an oblique projection).
+    void set_worldToCameraMatrix(const glm::mat4& matrix) { worldToCameraOverride_ = matrix; }
+    void ResetWorldToCameraMatrix() { worldToCameraOverride_.reset(); }
+    void set_projectionMatrix(const glm::mat4& matrix) { projectionOverride_ = matrix; }
+    void ResetProjectionMatrix() { projectionOverride_.reset(); }
+    // The projection with its near plane replaced by `clipPlane` (camera space, the visible
+    // side positive), so that nothing on the other side is drawn.
+    glm::mat4 CalculateObliqueMatrix(const glm::vec4& clipPlane) const;
+
     // The first enabled camera whose object is tagged "MainCamera", or none.
     static std::shared_ptr<Camera> main();
     // The enabled cameras, by depth (ties in the order they were enabled).
@@ -80,6 +90,8 @@ protected:
 private:
     int lastDrawCalls_ = 0;
     std::optional<float> aspect_;
+    std::optional<glm::mat4> worldToCameraOverride_;
+    std::optional<glm::mat4> projectionOverride_;
 };
 
 }  // namespace Tamsel::Render

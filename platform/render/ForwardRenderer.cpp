@@ -13,13 +13,16 @@
 #include "platform/mesh/Renderer.h"
 #include "platform/mesh/SkinnedMeshRenderer.h"
 #include "platform/mesh/Skinning.h"
+#include "platform/mesh/SortingLayer.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/Light.h"
+#include "platform/render/MaterialBinding.h"
 #include "platform/render/ProgramInfo.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderState.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 
@@ -38,6 +41,8 @@ struct DrawItem {
     std::shared_ptr<Shader> shader;
     int queue;
     float distance;  // along the camera's view
+    int layerValue;  // the sorting layer's place in drawing order
+    int order;       // the renderer's sorting order
 };
 
 void SetState(const ShaderSource& s) {
@@ -102,6 +107,23 @@ void SetProperties(ProgramInfo& info, const Engine::Material& material, const Sh
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
+// The renderer's baked lightmap on the last texture unit; an index outside the scene's list
+// draws without one.
+void BindLightmap(ProgramInfo& info, const Engine::Renderer& renderer) {
+    constexpr int kLightmapUnit = 15;
+    const auto& maps = LightmapSettings::lightmaps;
+    const int index = renderer.lightmapIndex;
+    const bool on =
+        index >= 0 && index < static_cast<int>(maps.size()) && maps[static_cast<size_t>(index)].lightmapColor;
+    gl.Uniform1i(info.Builtin("u_LightmapOn"), on ? 1 : 0);
+    if (!on) return;
+    gl.ActiveTexture(GL_TEXTURE0 + kLightmapUnit);
+    gl.BindTexture(GL_TEXTURE_2D, GpuCache::Instance().Texture(maps[static_cast<size_t>(index)].lightmapColor));
+    gl.Uniform1i(info.Builtin("u_Lightmap"), kLightmapUnit);
+    gl.Uniform4fv(info.Builtin("u_LightmapST"), 1, glm::value_ptr(renderer.lightmapScaleOffset));
+    gl.ActiveTexture(GL_TEXTURE0);
+}
+
 void Collect(const Camera& camera, std::vector<DrawItem>& items) {
     const glm::mat4 view = camera.worldToCameraMatrix();
     Engine::Engine::Current().ForEachObject([&](Engine::GameObject& go) {
@@ -120,14 +142,25 @@ void Collect(const Camera& camera, std::vector<DrawItem>& items) {
                 auto shader = Shader::Find(material->shaderName());
                 if (!shader) shader = Shader::Find(kErrorShaderName);
                 const int queue = material->renderQueue >= 0 ? material->renderQueue : shader->renderQueue();
-                items.push_back({renderer.get(), mesh, s, material, shader, queue, distance});
+                items.push_back({renderer.get(), mesh, s, material, shader, queue, distance,
+                                 Engine::SortingLayer::GetLayerValueFromID(renderer->sortingLayerID),
+                                 renderer->sortingOrder});
             }
         }
         return true;
     });
+    // Opaque draws by queue, then nearest first; transparent ones after them by sorting
+    // layer, sorting order, queue, then farthest first.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool aOpaque = a.queue <= kQueueLastOpaque, bOpaque = b.queue <= kQueueLastOpaque;
+        if (aOpaque != bOpaque) return aOpaque;
+        if (aOpaque) {
+            if (a.queue != b.queue) return a.queue < b.queue;
+            return a.distance < b.distance;
+        }
+        if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+        if (a.order != b.order) return a.order < b.order;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue <= kQueueLastOpaque) return a.distance < b.distance;
         return a.distance > b.distance;
     });
 }
@@ -143,10 +176,17 @@ int ForwardRenderer::Render(Camera& camera, RenderTexture& target) {
     }
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_TRUE);
-    gl.FrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+    // Front faces wind clockwise as the camera sees them (the other way in a reflected view).
+    gl.FrontFace(GL::invertCulling ? GL_CCW : GL_CW);
     GLbitfield clear = 0;
     if (camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor) {
-        const glm::vec4 c = ToLinear(camera.backgroundColor);
+        glm::vec4 background = camera.backgroundColor;
+        if (camera.clearFlags == CameraClearFlags::Skybox) {
+            auto go = camera.gameObject();
+            auto sky = go ? go->GetComponent<Skybox>() : nullptr;
+            if (sky && sky->isActiveAndEnabled() && sky->material) background = sky->material->color();
+        }
+        const glm::vec4 c = ToLinear(background);
         gl.ClearColor(c.r, c.g, c.b, c.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
@@ -164,13 +204,17 @@ int ForwardRenderer::Render(Camera& camera, RenderTexture& target) {
     glm::vec4 lightDirection[4], lightColor[4];
     int lightCount = 0;
     for (const auto& light : lights) {
-        if (lightCount == 4) break;
+        if (lightCount >= std::min(4, QualitySettings::pixelLightCount)) break;
         auto go = light->gameObject();
         lightDirection[lightCount] = glm::vec4(-go->transform().forward(), 0.0f);
         lightColor[lightCount] = ToLinear(light->color) * light->intensity;
         ++lightCount;
     }
     const glm::vec4 ambient = ToLinear(RenderSettings::ambientLight);
+    const int fogMode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
+    const glm::vec4 fogParams(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                              RenderSettings::fogDensity, 0.0f);
+    const glm::vec4 fogColor = ToLinear(RenderSettings::fogColor);
     auto errorShader = Shader::Find(kErrorShaderName);
     auto& cache = GpuCache::Instance();
     int draws = 0;
@@ -228,7 +272,11 @@ int ForwardRenderer::Render(Camera& camera, RenderTexture& target) {
         const auto& time = Engine::Engine::Current().time();
         const glm::vec4 t(time.time / 20.0f, time.time, time.time * 2.0f, time.time * 3.0f);
         gl.Uniform4fv(info.Builtin("u_Time"), 1, glm::value_ptr(t));
+        gl.Uniform1i(info.Builtin("u_FogMode"), fogMode);
+        gl.Uniform4fv(info.Builtin("u_FogParams"), 1, glm::value_ptr(fogParams));
+        gl.Uniform4fv(info.Builtin("u_FogColor"), 1, glm::value_ptr(fogColor));
         SetProperties(info, *item.material, shader->source());
+        BindLightmap(info, *item.renderer);
 
         gl.BindVertexArray(buffers->vao);
         const auto& [offset, count] = buffers->submeshes[static_cast<size_t>(item.submesh)];
@@ -239,6 +287,16 @@ int ForwardRenderer::Render(Camera& camera, RenderTexture& target) {
     gl.UseProgram(0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return draws;
+}
+
+}  // namespace Tamsel::Render
+
+namespace Tamsel::Render {
+
+void ApplyRenderState(const ShaderSource& shader) { SetState(shader); }
+
+void BindProperties(ProgramInfo& info, const Engine::Material& material, const ShaderSource& shader) {
+    SetProperties(info, material, shader);
 }
 
 }  // namespace Tamsel::Render

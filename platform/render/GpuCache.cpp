@@ -25,7 +25,7 @@ void GpuCache::Upload(MeshBuffers& b, const Engine::Mesh& mesh, const std::vecto
                       const std::vector<glm::vec3>* normals) {
     if (!b.vao) {
         gl.GenVertexArrays(1, &b.vao);
-        gl.GenBuffers(6, b.buffers);
+        gl.GenBuffers(7, b.buffers);
         gl.GenBuffers(1, &b.indices);
     }
     gl.BindVertexArray(b.vao);
@@ -49,6 +49,7 @@ void GpuCache::Upload(MeshBuffers& b, const Engine::Mesh& mesh, const std::vecto
     attribute(1, b.buffers[1], n.data(), n.size(), 3, sizeof(glm::vec3), 0, 1, 0, 0);
     attribute(2, b.buffers[2], mesh.uv().data(), mesh.uv().size(), 2, sizeof(glm::vec2), 0, 0, 0, 0);
     attribute(3, b.buffers[3], mesh.colors().data(), mesh.colors().size(), 4, sizeof(glm::vec4), 1, 1, 1, 1);
+    attribute(6, b.buffers[6], mesh.uv2().data(), mesh.uv2().size(), 2, sizeof(glm::vec2), 0, 0, 0, 0);
     const auto& weights = mesh.boneWeights();
     if (weights.size() == p.size() && !weights.empty()) {
         std::vector<uint32_t> bones(weights.size() * 4);
@@ -88,7 +89,7 @@ void GpuCache::Upload(MeshBuffers& b, const Engine::Mesh& mesh, const std::vecto
 void GpuCache::Release(MeshBuffers& b) {
     if (!b.vao) return;
     gl.DeleteVertexArrays(1, &b.vao);
-    gl.DeleteBuffers(6, b.buffers);
+    gl.DeleteBuffers(7, b.buffers);
     gl.DeleteBuffers(1, &b.indices);
     b = {};
 }

@@ -20,7 +20,7 @@ namespace Tamsel::Render {
 
 struct MeshBuffers {
     unsigned vao = 0;
-    unsigned buffers[6] = {0, 0, 0, 0, 0, 0};  // positions, normals, uv, colours, bones, weights
+    unsigned buffers[7] = {0, 0, 0, 0, 0, 0, 0};  // positions, normals, uv, colours, bones, weights, uv2
     unsigned indices = 0;
     std::vector<std::pair<size_t, int>> submeshes;  // byte offset and index count of each
     uint64_t version = 0;

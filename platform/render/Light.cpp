@@ -11,6 +11,22 @@ std::vector<std::weak_ptr<Light>>& Enabled() {
 }  // namespace
 
 glm::vec4 RenderSettings::ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+bool RenderSettings::fog = false;
+glm::vec4 RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+FogMode RenderSettings::fogMode = FogMode::ExponentialSquared;
+float RenderSettings::fogStartDistance = 0.0f;
+float RenderSettings::fogEndDistance = 300.0f;
+float RenderSettings::fogDensity = 0.01f;
+
+void RenderSettings::Reset() {
+    ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+    fog = false;
+    fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    fogMode = FogMode::ExponentialSquared;
+    fogStartDistance = 0.0f;
+    fogEndDistance = 300.0f;
+    fogDensity = 0.01f;
+}
 
 Light::~Light() = default;
 
@@ -27,7 +43,11 @@ std::vector<std::shared_ptr<Light>> Light::ActiveLights() {
     std::vector<std::shared_ptr<Light>> lights;
     std::erase_if(Enabled(), [](const std::weak_ptr<Light>& l) { return l.expired(); });
     for (const auto& weak : Enabled()) {
-        if (auto light = weak.lock(); light && light->isActiveAndEnabled()) lights.push_back(light);
+        auto light = weak.lock();
+        if (!light || !light->isActiveAndEnabled()) continue;
+        const auto& baked = light->bakingOutput;
+        if (baked.isBaked && baked.lightmapBakeType == LightmapBakeType::Baked) continue;
+        lights.push_back(light);
     }
     return lights;
 }

@@ -43,12 +43,18 @@ bool RenderTexture::Create() {
         refused_ = true;
         return false;
     }
-    const GLenum internal =
-        format_ == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : (sRGB_ ? GL_SRGB8_ALPHA8 : GL_RGBA8);
+    GLenum internal = sRGB_ ? GL_SRGB8_ALPHA8 : GL_RGBA8, layout = GL_RGBA, type = GL_UNSIGNED_BYTE;
+    if (format_ == RenderTextureFormat::ARGBHalf) {
+        internal = GL_RGBA16F;
+        type = GL_HALF_FLOAT;
+    } else if (format_ == RenderTextureFormat::RGB565) {
+        internal = GL_RGB565;
+        layout = GL_RGB;
+        type = GL_UNSIGNED_SHORT_5_6_5;
+    }
     gl.GenTextures(1, &color_);
     gl.BindTexture(GL_TEXTURE_2D, color_);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, GL_RGBA,
-                  format_ == RenderTextureFormat::ARGBHalf ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, type, nullptr);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -122,10 +128,15 @@ bool RenderTexture::BindForDrawing() {
 unsigned RenderTexture::ResolvedTexture() {
     if (!Create()) return 0;
     if (msFramebuffer_ && dirty_) {
+        // A draw may be under way into another target (sampling this one): its binding stays.
+        GLint drawing = 0, reading = 0;
+        gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+        gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, msFramebuffer_);
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
         gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
         dirty_ = false;
     }
     return color_;
@@ -144,6 +155,18 @@ Image::Image RenderTexture::ReadPixels(const RectInt& rect) {
     gl.ReadPixels(x0, y0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     return image;
+}
+
+unsigned RenderTexture::ResolvedFramebuffer() { return ResolvedTexture() ? framebuffer_ : 0; }
+
+void RenderTexture::DestroyAsset() {
+    Release();
+    refused_ = true;
+    Texture::DestroyAsset();
+}
+
+RenderTextureDescriptor RenderTexture::descriptor() const {
+    return {width_, height_, depth_, format_, sRGB_, samples_};
 }
 
 std::shared_ptr<Engine::Texture2D> RenderTexture::ToTexture2D(const RectInt& rect) {

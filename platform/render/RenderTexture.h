@@ -1,4 +1,4 @@
-// Render targets: a colour buffer (sRGB RGBA8, or RGBA16F for HDR), an optional depth buffer
+// Render targets: a colour buffer (sRGB RGBA8, RGBA16F for HDR, or 16-bit RGB565), an optional depth buffer
 // (0, 16, 24 or 32 bits) and optional multisampling, resolved when the target is read or
 // sampled. The GL objects are made on first use; a size below 1 or past the device's limit is
 // refused with a console line, and such a target draws nothing.
@@ -13,10 +13,29 @@
 
 namespace Tamsel::Render {
 
-enum class RenderTextureFormat { ARGB32, ARGBHalf };
+// ARGB32 is the default colour format, ARGBHalf the default HDR one; RGB565 has no alpha
+// (it reads back opaque) and no sRGB form.
+enum class RenderTextureFormat { ARGB32, ARGBHalf, RGB565 };
 
 struct RectInt {
     int x = 0, y = 0, width = 0, height = 0;  // from the bottom-left corner
+};
+
+// What a temporary target is made of; targets of the pool are shared by equal descriptors.
+struct RenderTextureDescriptor {
+    int width = 0;
+    int height = 0;
+    int depthBufferBits = 0;
+    RenderTextureFormat colorFormat = RenderTextureFormat::ARGB32;
+    bool sRGB = true;
+    int msaaSamples = 1;
+    auto operator<=>(const RenderTextureDescriptor&) const = default;
+};
+
+struct TemporaryCounts {
+    int created = 0;  // targets the pool has made
+    int inUse = 0;    // handed out and not given back
+    int free = 0;     // given back and kept for reuse
 };
 
 class RenderTexture : public Engine::Texture {
@@ -50,6 +69,28 @@ public:
     Image::Image ReadPixels() { return ReadPixels({0, 0, width_, height_}); }
     // The same into a new texture.
     std::shared_ptr<Engine::Texture2D> ToTexture2D(const RectInt& rect);
+    // The GL framebuffer that holds the resolved colour (0 when it cannot be created).
+    unsigned ResolvedFramebuffer();
+    void DestroyAsset() override;
+
+    // The pool of temporary targets (TemporaryTargets.cpp): a target equal to the request is
+    // reused when one is free, else a new one is made; samples above the device's limit drop
+    // to the next lower count it offers.
+    static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDescriptor& descriptor);
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
+                                                       RenderTextureFormat format = RenderTextureFormat::ARGB32,
+                                                       bool sRGB = true, int antiAliasing = 1);
+    // Gives a temporary target back; none and targets not from the pool are ignored.
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& target);
+    static TemporaryCounts temporaryCounts();
+    // Drops the free targets of the pool.
+    static void ReleaseFreeTemporaries();
+    RenderTextureDescriptor descriptor() const;
+
+    // The target that pixel reads (Texture2D reads through Graphics::ReadPixels) and
+    // Graphics::Blit without a destination use; none is the screen.
+    static std::shared_ptr<RenderTexture> active();
+    static void set_active(std::shared_ptr<RenderTexture> target);
 
 private:
     int width_;

@@ -117,4 +117,8 @@ public:
 };
 void ReadFields(Catalog::FieldReader& r, ShaderAsset& asset);
 
+// Registers every shader asset ("*.asset" of class ShaderAsset) of a folder, in name order;
+// the number registered, or -1 with the first file's fault (nothing after it is registered).
+int RegisterShaderAssets(const std::string& folder, std::string& error);
+
 }  // namespace Tamsel::Render

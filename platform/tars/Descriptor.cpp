@@ -2,6 +2,20 @@
 
 namespace tamsel::tars {
 
+const FieldInfo* RecordInfo::FieldByTag(uint32_t tag) const {
+    for (const FieldInfo& f : Fields()) {
+        if (f.tag == tag) return &f;
+    }
+    return nullptr;
+}
+
+const FieldInfo* RecordInfo::FieldByName(std::string_view name) const {
+    for (const FieldInfo& f : Fields()) {
+        if (name == f.name) return &f;
+    }
+    return nullptr;
+}
+
 const char* EnumInfo::NameOf(int32_t value) const {
     for (const EnumMember& m : Members()) {
         if (m.value == value) return m.name;

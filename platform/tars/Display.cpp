@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/tars/Descriptor.h"
 #include "platform/tars/TarsStruct.h"
 
 namespace tamsel::tars::display {
@@ -119,6 +120,54 @@ void MapEntryEnd(std::string& out, int level) {
 void MapEnd(std::string& out, int level) {
     Indent(out, level);
     out += "}\n";
+}
+
+namespace {
+// One value as an entry: a list writes each element under the list's name at the same level,
+// a map its entries in parentheses with keys and values two levels in.
+void Value(std::string& out, int level, const char* name, const TypeInfo& type, const void* value, bool field) {
+    switch (type.kind) {
+        case Kind::Bool: return Bool(out, level, name, *static_cast<const bool*>(value));
+        case Kind::Int32: return Int(out, level, name, *static_cast<const int32_t*>(value));
+        case Kind::Int64: return Int(out, level, name, *static_cast<const int64_t*>(value));
+        case Kind::Float: return Float(out, level, name, *static_cast<const float*>(value));
+        case Kind::Double: return Double(out, level, name, *static_cast<const double*>(value));
+        case Kind::String:
+            if (field) return String(out, level, name, *static_cast<const std::optional<std::string>*>(value));
+            return String(out, level, name, *static_cast<const std::string*>(value));
+        case Kind::Record: return Struct(out, level, name, type.recordOps->get(value));
+        case Kind::List: {
+            const void* list = type.containerOps->get(value);
+            if (!list) return Null(out, level, name);
+            const size_t n = type.containerOps->size(list);
+            for (size_t i = 0; i < n; ++i)
+                Value(out, level, name, *type.element, type.containerOps->at(list, i), false);
+            return;
+        }
+        case Kind::Map: {
+            const void* map = type.containerOps->get(value);
+            if (!map) return Null(out, level, name);
+            if (!MapBegin(out, level, name, type.containerOps->size(map))) return;
+            struct Context {
+                std::string& out;
+                int level;
+                const TypeInfo& type;
+            } context{out, level, type};
+            type.containerOps->forEach(map, &context, [](void* c, const void* key, const void* entry) {
+                auto& ctx = *static_cast<Context*>(c);
+                MapEntryBegin(ctx.out, ctx.level);
+                Value(ctx.out, ctx.level + 2, nullptr, *ctx.type.element, key, false);
+                Value(ctx.out, ctx.level + 2, nullptr, *ctx.type.value, entry, false);
+                MapEntryEnd(ctx.out, ctx.level);
+            });
+            return MapEnd(out, level);
+        }
+    }
+}
+}  // namespace
+
+void Fields(std::string& out, int level, const TarsStruct& record, const RecordInfo& info) {
+    for (const FieldInfo& f : info.Fields()) Value(out, level, f.name, *f.typeInfo, info.FieldOf(record, f), true);
 }
 
 }  // namespace tamsel::tars::display

@@ -11,6 +11,10 @@ namespace tamsel {
 class TarsStruct;
 }
 
+namespace tamsel::tars {
+struct RecordInfo;
+}
+
 // Helpers that the generated Display operations call. `name` null writes an entry without a
 // name (map keys and values); every line ends with a line feed.
 namespace tamsel::tars::display {
@@ -39,6 +43,9 @@ bool MapBegin(std::string& out, int level, const char* name, size_t count);
 void MapEntryBegin(std::string& out, int level);  // indent(level + 1) and "("
 void MapEntryEnd(std::string& out, int level);    // indent(level + 1) and ")"
 void MapEnd(std::string& out, int level);         // indent(level) and "}"
+
+// The fields of a generated record, one entry each in tag order (TarsStruct::Display).
+void Fields(std::string& out, int level, const TarsStruct& record, const RecordInfo& info);
 
 // Decimal text of floating values, as the display and JSON forms use it.
 std::string FloatText(float value);

@@ -1,23 +1,244 @@
 #include "platform/tars/InputStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "platform/tars/Descriptor.h"
 #include "platform/tars/Errors.h"
 #include "platform/tars/TarsStruct.h"
 
 namespace tamsel::tars {
 
 InputStream::InputStream(const uint8_t* data, size_t size, const DecodeOptions& options)
-    : begin_(data), cur_(data), end_(data + size), options_(&options) {
-    if (size > options.maxInputSize) Fail("input too large: " + std::to_string(size));
+    : begin_(data), cur_(data), end_(data + size), options_(options), head_(data), budget_(options.MemoryBudget(size)) {
+    if (size > options_.maxInputSize) Fail("input too large: " + std::to_string(size));
+}
+
+InputStream::~InputStream() {
+    if (block_) block_->Leave();
 }
 
 void ThrowDecodeError(const std::string& message, size_t offset) { throw DecodeError(message, offset); }
 
-void InputStream::Fail(std::string_view what) const { ThrowDecodeError(std::string(what), Position()); }
+std::string InputStream::Where() const {
+    if (!frame_ || !frame_->record) return {};
+    const RecordInfo* info = frame_->record->Info();
+    if (!info) return {};
+    std::string where = info->name;
+    if (tag_ == kNoField) return where;
+    const FieldInfo* field = nullptr;
+    for (const FieldInfo& f : info->Fields()) {
+        if (f.tag == tag_) field = &f;
+    }
+    if (field) {
+        where += '.';
+        where += field->name;
+    }
+    return where + ", tag " + std::to_string(tag_);
+}
+
+void InputStream::Fail(std::string_view what) const { throw DecodeError(std::string(what), Position(), Where()); }
 
 void InputStream::TypeMismatch() const { Fail("type mismatch."); }
+
+void InputStream::FailDepth() const {
+    Fail("nesting too deep: more than " + std::to_string(options_.maxDepth) + " levels");
+}
+
+void InputStream::FailBudget() const { Fail("memory budget exceeded: " + std::to_string(budget_) + " bytes"); }
+
+void InputStream::FailType(bool field, uint32_t tag) {
+    if (field) tag_ = tag;
+    cur_ = head_;
+    Fail("type mismatch.");
+}
+
+void InputStream::FailEnd(bool field, uint32_t tag) {
+    if (field) tag_ = tag;
+    Fail("read file to end");
+}
+
+void InputStream::ReadRecord(TarsStruct& record) {
+    Frame frame{frame_, &record, tag_};
+    frame_ = &frame;
+    tag_ = kNoField;
+    record.ReadFrom(*this);
+    tag_ = frame.outerTag;
+    frame_ = frame.outer;
+}
+
+// --- Blocks of decoded values -------------------------------------------------------------
+
+void InputStream::NextBlock(size_t need, size_t ahead) {
+    // Sized by what is coming (the rest of a list, or the input still to read: values take a
+    // few times their encoding), within the sizes that the block cache keeps; never less than
+    // the value at hand.
+    constexpr size_t kSmallest = 768, kLargestGuess = 64 * 1024 - 256;
+    const size_t room = std::clamp(std::max(Remaining() * 4, need + ahead), kSmallest, kLargestGuess);
+    if (block_) block_->Leave();
+    block_ = nullptr;
+    block_ = detail::Block::New(std::max(room, need));
+}
+
+// --- Fields --------------------------------------------------------------------------------
+
+int InputStream::TakeFieldSlow(uint32_t tag) {
+    Head head;
+    while (PeekHead(head)) {
+        if (head.type == TarsType::StructEnd || head.tag > tag) return kAbsent;
+        if (head.tag == tag) {
+            head_ = cur_;
+            cur_ += head.size;
+            return static_cast<int>(head.type);
+        }
+        tag_ = head.tag;
+        SkipField();
+    }
+    return kAbsent;
+}
+
+int InputStream::TakeRequiredSlow(uint32_t tag) {
+    Require(tag);
+    head_ = cur_;
+    return static_cast<int>(TakeHead());
+}
+
+void InputStream::ReadSlow(uint32_t tag, int32_t& value) {
+    const int type = TakeField(tag);
+    if (type >= 0) value = IntValue<int32_t, true>(type, tag);
+}
+
+void InputStream::ReadSlow(uint32_t tag, int64_t& value) {
+    const int type = TakeField(tag);
+    if (type >= 0) value = IntValue<int64_t, true>(type, tag);
+}
+
+void InputStream::ReadSlow(uint32_t tag, bool& value) {
+    const int type = TakeField(tag);
+    if (type >= 0) value = BoolValue<true>(type, tag);
+}
+
+void InputStream::ReadSlow(uint32_t tag, std::optional<std::string>& value) {
+    const int type = TakeField(tag);
+    if (type < 0) return;
+    if (!value) value.emplace();
+    StringValue(type, tag, true, *value);
+}
+
+void InputStream::Read(uint32_t tag, float& value) {
+    const int type = TakeField(tag);
+    if (type >= 0) value = FloatValue(type, tag, true);
+}
+
+void InputStream::Read(uint32_t tag, double& value) {
+    const int type = TakeField(tag);
+    if (type >= 0) value = DoubleValue(type, tag, true);
+}
+
+float InputStream::FloatValue(int type, uint32_t tag, bool field) {
+    switch (static_cast<TarsType>(type)) {
+        case TarsType::Zero: return 0.0f;
+        case TarsType::Float: {
+            if (Remaining() < 4) FailEnd(field, tag);
+            const uint32_t bits = wire::LoadBig<uint32_t>(cur_);
+            cur_ += 4;
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        }
+        default: FailType(field, tag);
+    }
+}
+
+double InputStream::DoubleValue(int type, uint32_t tag, bool field) {
+    if (type == static_cast<int>(TarsType::Double)) {
+        if (Remaining() < 8) FailEnd(field, tag);
+        const uint64_t bits = wire::LoadBig<uint64_t>(cur_);
+        cur_ += 8;
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    return FloatValue(type, tag, field);
+}
+
+void InputStream::StringBody(uint32_t tag, bool field, std::string& out, size_t n) {
+    ++cur_;  // the length byte
+    TakeText(tag, field, out, n);
+}
+
+void InputStream::StringValueSlow(int type, uint32_t tag, bool field, std::string& out) {
+    size_t length;
+    switch (static_cast<TarsType>(type)) {
+        case TarsType::String1:
+            if (cur_ == end_) FailEnd(field, tag);
+            length = *cur_++;
+            break;
+        case TarsType::String4: {
+            if (Remaining() < 4) FailEnd(field, tag);
+            const auto n = static_cast<int32_t>(wire::LoadBig<uint32_t>(cur_));
+            if (n < 0 || static_cast<uint32_t>(n) > options_.maxStringLength) {
+                if (field) tag_ = tag;
+                Fail("string too long: " + std::to_string(n));
+            }
+            cur_ += 4;
+            length = static_cast<size_t>(n);
+            break;
+        }
+        default: FailType(field, tag);
+    }
+    TakeText(tag, field, out, length);
+}
+
+namespace {
+// Whether n bytes are ASCII, 16 at a time.
+bool IsAscii(const uint8_t* p, size_t n) {
+    uint64_t bits = 0;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, p + i + 8, 8);
+        bits |= a | b;
+    }
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a;
+        std::memcpy(&a, p + i, 8);
+        bits |= a;
+    }
+    for (; i < n; ++i) bits |= p[i];
+    return (bits & 0x8080808080808080ULL) == 0;
+}
+}  // namespace
+
+void InputStream::TakeText(uint32_t tag, bool field, std::string& out, size_t n) {
+    if (field) tag_ = tag;
+    if (n > Remaining()) Fail("read file to end");
+    const auto* text = reinterpret_cast<const char*>(cur_);
+    if (!IsAscii(cur_, n) && !IsValidUtf8(std::string_view(text, n))) Fail("invalid utf-8 in string");
+    // Texts beyond the string's own small buffer take memory of their own.
+    if (n > 15) Charge(n + 1);
+    SetText(out, cur_, n);
+    cur_ += n;
+}
+
+size_t InputStream::OtherListCount(int type, uint32_t tag) {
+    switch (static_cast<TarsType>(type)) {
+        case TarsType::SimpleList: {
+            // An empty simple list stands for an empty list; with elements it cannot be a
+            // list of anything but bytes, which no record has.
+            found_ = Head{TarsType::SimpleList, tag, static_cast<uint32_t>(cur_ - head_)};
+            cur_ = head_;
+            if (!ReadBytes().empty()) FailType(false, tag);
+            Enter();
+            return 0;
+        }
+        default: FailType(false, tag);
+    }
+}
+
+// --- The step-by-step form -----------------------------------------------------------------
 
 bool InputStream::PeekHead(Head& head) const {
     if (cur_ == end_) return false;
@@ -40,8 +261,16 @@ const uint8_t* InputStream::Take(size_t count) {
     return p;
 }
 
-void InputStream::Enter() {
-    if (++depth_ > options_->maxDepth) Fail("nesting too deep: more than " + std::to_string(options_->maxDepth) + " levels");
+bool InputStream::Find(uint32_t tag) {
+    // Fast path: the next head is a one-byte head with this very tag.
+    if (cur_ != end_) {
+        const uint8_t b = *cur_;
+        if (tag < 15 && (b >> 4) == tag && (b & 0x0F) != static_cast<uint8_t>(TarsType::StructEnd)) {
+            found_ = Head{static_cast<TarsType>(b & 0x0F), tag, 1};
+            return true;
+        }
+    }
+    return FindSlow(tag);
 }
 
 bool InputStream::FindSlow(uint32_t tag) {
@@ -93,66 +322,34 @@ bool InputStream::ReadBool() {
 }
 
 float InputStream::ReadFloat() {
-    switch (TakeHead()) {
-        case TarsType::Zero: return 0.0f;
-        case TarsType::Float: {
-            const uint32_t bits = wire::LoadBig<uint32_t>(Take(4));
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            return value;
-        }
-        default: cur_ -= found_.size; TypeMismatch();
-    }
+    head_ = cur_;
+    const TarsType type = TakeHead();
+    return FloatValue(static_cast<int>(type), found_.tag, false);
 }
 
 double InputStream::ReadDouble() {
-    switch (TakeHead()) {
-        case TarsType::Zero: return 0.0;
-        case TarsType::Float: {
-            const uint32_t bits = wire::LoadBig<uint32_t>(Take(4));
-            float value;
-            std::memcpy(&value, &bits, sizeof value);
-            return value;
-        }
-        case TarsType::Double: {
-            const uint64_t bits = wire::LoadBig<uint64_t>(Take(8));
-            double value;
-            std::memcpy(&value, &bits, sizeof value);
-            return value;
-        }
-        default: cur_ -= found_.size; TypeMismatch();
-    }
+    head_ = cur_;
+    const TarsType type = TakeHead();
+    return DoubleValue(static_cast<int>(type), found_.tag, false);
 }
 
 void InputStream::ReadString(std::string& out) {
-    size_t length;
-    switch (TakeHead()) {
-        case TarsType::String1: length = *Take(1); break;
-        case TarsType::String4: {
-            const auto n = static_cast<int32_t>(wire::LoadBig<uint32_t>(Take(4)));
-            if (n < 0 || static_cast<uint32_t>(n) > options_->maxStringLength) {
-                cur_ -= 4;
-                Fail("string too long: " + std::to_string(n));
-            }
-            length = static_cast<size_t>(n);
-            break;
-        }
-        default: cur_ -= found_.size; TypeMismatch();
-    }
-    const auto* bytes = reinterpret_cast<const char*>(cur_);
-    if (length > Remaining()) Fail("read file to end");
-    const std::string_view text(bytes, length);
-    if (!IsValidUtf8(text)) Fail("invalid utf-8 in string");
-    cur_ += length;
-    out.assign(text);
+    head_ = cur_;
+    const TarsType type = TakeHead();
+    StringValueSlow(static_cast<int>(type), found_.tag, false, out);
 }
 
 void InputStream::ReadStruct(TarsStruct& value) {
     if (found_.type != TarsType::StructBegin) TypeMismatch();
     TakeHead();
     Enter();
+    Frame frame{frame_, &value, tag_};
+    frame_ = &frame;
+    tag_ = kNoField;
     value.ReadFrom(*this);
     SkipToStructEnd();
+    tag_ = frame.outerTag;
+    frame_ = frame.outer;
     --depth_;
 }
 
@@ -175,8 +372,6 @@ size_t InputStream::ReadListBegin() {
             return ReadCount(1);
         }
         case TarsType::SimpleList: {
-            // An empty simple list stands for an empty list; with elements it cannot be a
-            // list of anything but bytes, which no record has.
             const size_t at = Position();
             if (!ReadBytes().empty()) {
                 cur_ = begin_ + at;
@@ -211,6 +406,7 @@ std::span<const uint8_t> InputStream::ReadBytes() {
 }
 
 void InputStream::SkipToStructEnd() {
+    tag_ = kNoField;
     Head head;
     for (;;) {
         if (!PeekHead(head)) Fail("read file to end");
@@ -218,7 +414,9 @@ void InputStream::SkipToStructEnd() {
             cur_ += head.size;
             return;
         }
+        tag_ = head.tag;
         SkipField();
+        tag_ = kNoField;
     }
 }
 
@@ -246,7 +444,7 @@ void InputStream::SkipValue(TarsType type) {
         case TarsType::String1: Take(*Take(1)); return;
         case TarsType::String4: {
             const auto n = static_cast<int32_t>(wire::LoadBig<uint32_t>(Take(4)));
-            if (n < 0 || static_cast<uint32_t>(n) > options_->maxStringLength) {
+            if (n < 0 || static_cast<uint32_t>(n) > options_.maxStringLength) {
                 cur_ -= 4;
                 Fail("string too long: " + std::to_string(n));
             }
@@ -288,12 +486,13 @@ bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const uint8_t* const end = p + text.size();
     while (p < end) {
-        // ASCII runs eight bytes at a time.
-        if (end - p >= 8) {
-            uint64_t block;
-            std::memcpy(&block, p, sizeof block);
-            if ((block & 0x8080808080808080ULL) == 0) {
-                p += 8;
+        // ASCII runs sixteen bytes at a time.
+        if (end - p >= 16) {
+            uint64_t a, b;
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + 8, 8);
+            if (((a | b) & 0x8080808080808080ULL) == 0) {
+                p += 16;
                 continue;
             }
         }

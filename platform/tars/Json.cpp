@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/tars/Descriptor.h"
 #include "platform/tars/Errors.h"
 #include "platform/tars/InputStream.h"
 #include "platform/tars/Options.h"
+#include "platform/tars/TarsStruct.h"
 
 namespace tamsel::tars {
 
@@ -234,6 +236,175 @@ int64_t JsonKeyInt64(std::string_view key, const char* field) { return KeyNumber
 void JsonForEachMemberImpl(const nlohmann::json& object, const char* field, JsonMemberCallback callback, void* context) {
     JsonExpectObject(object, field);
     for (auto it = object.begin(); it != object.end(); ++it) callback(context, it.key(), it.value());
+}
+
+// --- The JSON form of generated records, driven by their descriptors ---------------------
+
+namespace {
+
+void WriteValue(JsonWriter& out, const TypeInfo& type, const void* value, bool field) {
+    switch (type.kind) {
+        case Kind::Bool: return out.Bool(*static_cast<const bool*>(value));
+        case Kind::Int32: return out.Int(*static_cast<const int32_t*>(value));
+        case Kind::Int64: return out.Int(*static_cast<const int64_t*>(value));
+        case Kind::Float: return out.Float(*static_cast<const float*>(value));
+        case Kind::Double: return out.Double(*static_cast<const double*>(value));
+        case Kind::String:
+            if (field) return out.String(*static_cast<const std::optional<std::string>*>(value));
+            return out.String(*static_cast<const std::string*>(value));
+        case Kind::Record: {
+            const TarsStruct* record = type.recordOps->get(value);
+            if (!record) return out.Null();
+            return record->WriteJson(out);
+        }
+        case Kind::List: {
+            const void* list = type.containerOps->get(value);
+            if (!list) return out.Null();
+            out.BeginArray();
+            const size_t n = type.containerOps->size(list);
+            for (size_t i = 0; i < n; ++i) WriteValue(out, *type.element, type.containerOps->at(list, i), false);
+            return out.EndArray();
+        }
+        case Kind::Map: {
+            const void* map = type.containerOps->get(value);
+            if (!map) return out.Null();
+            out.BeginObject();
+            struct Context {
+                JsonWriter& out;
+                const TypeInfo& type;
+            } context{out, type};
+            type.containerOps->forEach(map, &context, [](void* c, const void* key, const void* entry) {
+                auto& ctx = *static_cast<Context*>(c);
+                // Integer keys are decimal text.
+                switch (ctx.type.element->kind) {
+                    case Kind::Int32: ctx.out.Key(std::to_string(*static_cast<const int32_t*>(key))); break;
+                    case Kind::Int64: ctx.out.Key(std::to_string(*static_cast<const int64_t*>(key))); break;
+                    default: ctx.out.Key(*static_cast<const std::string*>(key)); break;
+                }
+                WriteValue(ctx.out, *ctx.type.value, entry, false);
+            });
+            return out.EndObject();
+        }
+    }
+}
+
+// Reads a record's members along `path`, which each step extends and restores.
+class JsonReader {
+public:
+    JsonReader(std::string path, std::vector<std::string>* unknown) : path_(std::move(path)), unknown_(unknown) {}
+
+    void Record(const nlohmann::json& in, TarsStruct& record, const RecordInfo& info) {
+        const JsonDepth depth;
+        if (!in.is_object()) Bad(path_.c_str(), "expected an object");
+        if (unknown_) {
+            for (auto it = in.begin(); it != in.end(); ++it) {
+                if (!info.FieldByName(it.key())) unknown_->push_back(path_ + "." + it.key());
+            }
+        }
+        for (const FieldInfo& f : info.Fields()) {
+            const nlohmann::json* member = JsonMember(in, f.name);
+            if (!member) continue;
+            const size_t mark = Push(".", f.name);
+            Value(*member, *f.typeInfo, info.FieldOf(record, f), true);
+            path_.resize(mark);
+        }
+    }
+
+private:
+    size_t Push(std::string_view a, std::string_view b, std::string_view c = {}) {
+        const size_t mark = path_.size();
+        path_ += a;
+        path_ += b;
+        path_ += c;
+        return mark;
+    }
+
+    void Value(const nlohmann::json& j, const TypeInfo& type, void* value, bool field) {
+        const char* what = path_.c_str();
+        switch (type.kind) {
+            case Kind::Bool: *static_cast<bool*>(value) = JsonBool(j, what); return;
+            case Kind::Int32: *static_cast<int32_t*>(value) = JsonInt32(j, what); return;
+            case Kind::Int64: *static_cast<int64_t*>(value) = JsonInt64(j, what); return;
+            case Kind::Float: *static_cast<float*>(value) = JsonFloat(j, what); return;
+            case Kind::Double: *static_cast<double*>(value) = JsonDouble(j, what); return;
+            case Kind::String:
+                if (field) {
+                    auto& text = *static_cast<std::optional<std::string>*>(value);
+                    if (j.is_null()) {
+                        text.reset();
+                    } else {
+                        text = JsonString(j, what);
+                    }
+                } else {
+                    *static_cast<std::string*>(value) = JsonString(j, what);
+                }
+                return;
+            case Kind::Record:
+                if (j.is_null()) return type.recordOps->reset(value);
+                return Record(j, *type.recordOps->make(value), *type.record);
+            case Kind::List: {
+                if (j.is_null()) return type.containerOps->reset(value);
+                const size_t n = JsonArraySize(j, what);
+                void* list = type.containerOps->make(value);
+                for (size_t i = 0; i < n; ++i) {
+                    const size_t mark = Push("[", std::to_string(i), "]");
+                    Value(j[i], *type.element, type.containerOps->append(list), false);
+                    path_.resize(mark);
+                }
+                return;
+            }
+            case Kind::Map: {
+                if (j.is_null()) return type.containerOps->reset(value);
+                JsonExpectObject(j, what);
+                void* map = type.containerOps->make(value);
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    const std::string& key = it.key();
+                    void* slot;
+                    size_t mark;
+                    switch (type.element->kind) {
+                        case Kind::Int32: {
+                            const int32_t k = JsonKeyInt32(key, what);
+                            mark = Push("[", key, "]");
+                            slot = type.containerOps->slot(map, &k);
+                            break;
+                        }
+                        case Kind::Int64: {
+                            const int64_t k = JsonKeyInt64(key, what);
+                            mark = Push("[", key, "]");
+                            slot = type.containerOps->slot(map, &k);
+                            break;
+                        }
+                        default:
+                            mark = Push("[\"", key, "\"]");
+                            slot = type.containerOps->slot(map, &key);
+                            break;
+                    }
+                    Value(it.value(), *type.value, slot, false);
+                    path_.resize(mark);
+                }
+                return;
+            }
+        }
+    }
+
+    std::string path_;
+    std::vector<std::string>* unknown_;
+};
+
+}  // namespace
+
+void WriteJsonFields(JsonWriter& out, const TarsStruct& record, const RecordInfo& info) {
+    out.BeginObject();
+    for (const FieldInfo& f : info.Fields()) {
+        out.Key(f.name);
+        WriteValue(out, *f.typeInfo, info.FieldOf(record, f), true);
+    }
+    out.EndObject();
+}
+
+void ReadJsonFields(const nlohmann::json& in, TarsStruct& record, const RecordInfo& info,
+                    std::vector<std::string>* unknown) {
+    JsonReader(info.name, unknown).Record(in, record, info);
 }
 
 }  // namespace tamsel::tars

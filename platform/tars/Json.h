@@ -8,10 +8,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace tamsel {
+class TarsStruct;
+}
+
 namespace tamsel::tars {
+
+struct RecordInfo;
 
 // Appends compact JSON text. Commas are placed by the writer: after a value inside an object
 // or array, the next key or element gets one.
@@ -56,10 +63,23 @@ private:
 std::string JsonFloatText(float value);
 std::string JsonDoubleText(double value);
 
+// The JSON form of a generated record: one member per field in tag order, named as the field
+// (TarsStruct::WriteJson).
+void WriteJsonFields(JsonWriter& out, const TarsStruct& record, const RecordInfo& info);
+
+// Reads the JSON form into a generated record (TarsStruct::ReadJson, FromJson): members
+// matched by field name; a field without its member keeps its value; a nested record, list or
+// map that is there is read as a new one. An error (JsonError) names the full path of the
+// value that does not fit, from the record's name: "UserBase.userTags[0].tagId: expected an
+// integer" ([0] an element, ["key"] or [5] a map entry). Members the record does not have are
+// ignored; with `unknown`, their paths are added to it ("UserBase.nickname").
+void ReadJsonFields(const nlohmann::json& in, TarsStruct& record, const RecordInfo& info,
+                    std::vector<std::string>* unknown = nullptr);
+
 // Counts the records being read from JSON on this thread; more than
 // DecodeOptions::maxDepth nested records fail with JsonError. Blocks stack exhaustion by JSON
 // text that nests a record type that can hold itself (the JSON parser itself does not
-// recurse). Every generated ReadJson holds one while it reads.
+// recurse). ReadJsonFields holds one per record while it reads.
 class JsonDepth {
 public:
     JsonDepth();

@@ -25,38 +25,6 @@ size_t IntSize(int64_t value) {
     return 9;
 }
 
-uint8_t* PutHead(uint8_t* p, TarsType type, uint32_t tag) {
-    const auto t = static_cast<uint8_t>(type);
-    if (tag < 15) {
-        *p++ = static_cast<uint8_t>(tag << 4) | t;
-    } else {
-        *p++ = 0xF0 | t;
-        *p++ = static_cast<uint8_t>(tag);
-    }
-    return p;
-}
-
-uint8_t* PutInt(uint8_t* p, int64_t value, uint32_t tag) {
-    if (value == 0) return PutHead(p, TarsType::Zero, tag);
-    if (value >= INT8_MIN && value <= INT8_MAX) {
-        p = PutHead(p, TarsType::Int8, tag);
-        *p++ = static_cast<uint8_t>(static_cast<int8_t>(value));
-    } else if (value >= INT16_MIN && value <= INT16_MAX) {
-        p = PutHead(p, TarsType::Int16, tag);
-        wire::StoreBig(p, static_cast<uint16_t>(static_cast<int16_t>(value)));
-        p += 2;
-    } else if (value >= INT32_MIN && value <= INT32_MAX) {
-        p = PutHead(p, TarsType::Int32, tag);
-        wire::StoreBig(p, static_cast<uint32_t>(static_cast<int32_t>(value)));
-        p += 4;
-    } else {
-        p = PutHead(p, TarsType::Int64, tag);
-        wire::StoreBig(p, static_cast<uint64_t>(value));
-        p += 8;
-    }
-    return p;
-}
-
 [[noreturn]] void TagTooLarge(uint32_t tag) {
     throw EncodeError("tag is too large: " + std::to_string(tag));
 }
@@ -68,11 +36,16 @@ void CheckTag(uint32_t tag) {
 void CheckCount(size_t count) {
     if (count > static_cast<size_t>(INT32_MAX)) throw EncodeError("size too large: " + std::to_string(count));
 }
+}  // namespace
+
+void OutputStream::CountTooLarge(size_t count) { throw EncodeError("size too large: " + std::to_string(count)); }
+
+namespace {
 
 // A float or double at a tag: its head, then its IEEE bits big-endian.
 template <class Bits, class Value>
 uint8_t* PutReal(uint8_t* p, TarsType type, uint32_t tag, Value value) {
-    p = PutHead(p, type, tag);
+    p = OutputStream::PutHead(p, type, tag);
     Bits bits;
     std::memcpy(&bits, &value, sizeof bits);
     wire::StoreBig(p, bits);
@@ -95,13 +68,13 @@ void OutputStream::GrowSlow(size_t count) {
 void OutputStream::WriteHead(TarsType type, uint32_t tag) {
     CheckTag(tag);
     uint8_t* p = Grow(2);
-    size_ -= 2 - static_cast<size_t>(PutHead(p, type, tag) - p);
+    size_ -= 2 - static_cast<size_t>(OutputStream::PutHead(p, type, tag) - p);
 }
 
 void OutputStream::WriteInt64(int64_t value, uint32_t tag) {
     CheckTag(tag);
     uint8_t* p = Grow(10);
-    size_ -= 10 - static_cast<size_t>(PutInt(p, value, tag) - p);
+    size_ -= 10 - static_cast<size_t>(OutputStream::PutInt(p, value, tag) - p);
 }
 
 void OutputStream::WriteFloat(float value, uint32_t tag) {
@@ -119,13 +92,13 @@ void OutputStream::WriteString(std::string_view value, uint32_t tag) {
     const size_t n = value.size();
     if (n < 256) {
         uint8_t* p = Grow(HeadSize(tag) + 1 + n);
-        p = PutHead(p, TarsType::String1, tag);
+        p = OutputStream::PutHead(p, TarsType::String1, tag);
         *p++ = static_cast<uint8_t>(n);
         if (n) std::memcpy(p, value.data(), n);
     } else {
         if (n > static_cast<size_t>(INT32_MAX)) throw EncodeError("string too long: " + std::to_string(n));
         uint8_t* p = Grow(HeadSize(tag) + 4 + n);
-        p = PutHead(p, TarsType::String4, tag);
+        p = OutputStream::PutHead(p, TarsType::String4, tag);
         wire::StoreBig(p, static_cast<uint32_t>(n));
         std::memcpy(p + 4, value.data(), n);
     }
@@ -173,9 +146,9 @@ void OutputStream::EndBytes(size_t mark) {
     CheckCount(count);
     const size_t heads = HeadSize(tag) + 1 + IntSize(static_cast<int64_t>(count));
     uint8_t* p = data_.get() + mark;
-    p = PutHead(p, TarsType::SimpleList, tag);
-    p = PutHead(p, TarsType::Int8, 0);
-    p = PutInt(p, static_cast<int64_t>(count), 0);
+    p = OutputStream::PutHead(p, TarsType::SimpleList, tag);
+    p = OutputStream::PutHead(p, TarsType::Int8, 0);
+    p = OutputStream::PutInt(p, static_cast<int64_t>(count), 0);
     // Move the bytes down over the unused part of the reserved room.
     if (heads < kBytesHeadRoom) std::memmove(p, data_.get() + bodyStart, count);
     size_ -= kBytesHeadRoom - heads;

@@ -32,15 +32,18 @@ public:
     virtual void WriteTo(tars::OutputStream& os) const = 0;
     // Reads the record's fields from the stream's current position by the read rules.
     virtual void ReadFrom(tars::InputStream& is) = 0;
-    // Appends the record's display form at the given level.
-    virtual void Display(std::string& out, int level) const = 0;
+    // Appends the record's display form at the given level. Generated records write it from
+    // their field descriptors; a record class of its own overrides it.
+    virtual void Display(std::string& out, int level) const;
 
     // The record's name, field descriptors and factory; null for a record class that is not
     // generated from the IDL (the network layer's HttpTars, for example).
     virtual const tars::RecordInfo* Info() const { return nullptr; }
-    // The JSON form: one member per field in tag order, named as the field.
+    // The JSON form: one member per field in tag order, named as the field (an empty object
+    // for a record class without descriptors that does not override it).
     virtual void WriteJson(tars::JsonWriter& out) const;
-    // Reads the JSON form: members matched by name; a field without its member keeps its value.
+    // Reads the JSON form: members matched by name; a field without its member keeps its
+    // value; members the record does not have are ignored (tars::ReadJsonFields).
     virtual void ReadJson(const nlohmann::json& in);
 
     virtual ~TarsStruct() = default;
@@ -84,8 +87,10 @@ std::shared_ptr<T> DecodeWrapped(std::span<const uint8_t> bytes, const DecodeOpt
 // The display form at a level (the display helper of the scripts uses level 1).
 std::string DisplayText(const TarsStruct& record, int level = 1);
 
-// The JSON form as compact text, and a record filled from JSON text (throws JsonError).
+// The JSON form as compact text, and a record filled from JSON text (throws JsonError). With
+// `unknown`, the paths of the members that the record does not have (and so ignores) are
+// added to it: "UserBase.nickname", "UserBase.userTags[0].colour".
 std::string ToJson(const TarsStruct& record);
-void FromJson(std::string_view text, TarsStruct& record);
+void FromJson(std::string_view text, TarsStruct& record, std::vector<std::string>* unknown = nullptr);
 
 }  // namespace tamsel::tars

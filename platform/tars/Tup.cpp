@@ -21,6 +21,7 @@ void ReadStringMap(InputStream& is, TupPacket::StringMap& map) {
     map.clear();
     const size_t n = is.ReadMapBegin();
     for (size_t i = 0; i < n; ++i) {
+        is.Charge(sizeof(TupPacket::StringMap::value_type) + InputStream::kNodeBytes);
         std::string key, value;
         is.Require(0);
         is.ReadString(key);
@@ -134,7 +135,11 @@ void TupPacket::Decode(std::span<const uint8_t> bytes, const DecodeOptions& opti
     if (is.Find(9)) ReadStringMap(is, context);
     if (is.Find(10)) ReadStringMap(is, status);
 
-    InputStream attrs(buffer, options);
+    // The attributes share the packet's memory budget: what the header and maps took is not
+    // there for them.
+    DecodeOptions attrsOptions = options;
+    attrsOptions.memoryCap = is.MemoryBudget() - is.MemoryUsed();
+    InputStream attrs(buffer, attrsOptions);
     if (attrs.Find(0)) {
         const size_t n = attrs.ReadMapBegin();
         for (size_t i = 0; i < n; ++i) {
@@ -143,6 +148,7 @@ void TupPacket::Decode(std::span<const uint8_t> bytes, const DecodeOptions& opti
             attrs.ReadString(name);
             attrs.Require(1);
             const auto value = attrs.ReadBytes();
+            attrs.Charge(sizeof(Attributes::value_type) + InputStream::kNodeBytes + value.size());
             attributes_.insert_or_assign(std::move(name), std::vector<uint8_t>(value.begin(), value.end()));
         }
         attrs.ReadMapEnd();

@@ -59,7 +59,9 @@ public:
     void Encode(OutputStream& os) const;
     std::vector<uint8_t> Encode() const;
 
-    // Reads a whole packet. The length must match the input; only version 3 is read.
+    // Reads a whole packet. The length must match the input; only version 3 is read. The
+    // header, the context and status maps and the attribute copies share one memory budget
+    // (DecodeOptions).
     void Decode(std::span<const uint8_t> bytes, const DecodeOptions& options = kDefaultDecodeOptions);
     static TupPacket Parse(std::span<const uint8_t> bytes, const DecodeOptions& options = kDefaultDecodeOptions);
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +22,24 @@ bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     }
     return true;
+}
+
+// The file a file:// URL names: the rest after the scheme, with a "localhost" host dropped.
+std::string FileUrlPath(const std::string& url) {
+    std::string path = url.substr(7);
+    if (path.starts_with("localhost/")) path.erase(0, 9);
+    return path;
+}
+
+// Whether `path` lies inside `root` once both are resolved (links, "." and "..").
+bool InsideFolder(const std::filesystem::path& path, const std::filesystem::path& root) {
+    std::error_code ec;
+    const auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec) return false;
+    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(root, ec), ec);
+    if (ec) return false;
+    const auto relative = full.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
 }  // namespace
@@ -68,6 +88,10 @@ WebClient::~WebClient() {
 }
 
 void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
+    if (StartsWithNoCase(request->url_, "file://")) {
+        StartFile(request);
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         request->Finish(WebResult::ConnectionError, 0, "Cannot create a transfer");
@@ -118,7 +142,47 @@ void WebClient::Start(const std::shared_ptr<WebRequest>& request) {
     hook_.Ensure();
 }
 
+void WebClient::StartFile(const std::shared_ptr<WebRequest>& request) {
+    const std::filesystem::path path = FileUrlPath(request->url_);
+    const int64_t cap =
+        request->maxResponseBytes_ > 0 ? request->maxResponseBytes_ : std::max<int64_t>(limits_.maxResponseBytes, 0);
+    FileResult file{request, WebResult::Success, {}};
+    std::error_code ec;
+    if (request->method_ != "GET") {
+        file = {request, WebResult::ConnectionError, "file:// takes GET requests only"};
+    } else if (fileRoot_.empty() || !InsideFolder(path, fileRoot_)) {
+        file = {request, WebResult::ConnectionError,
+                "file:// reads only inside the packaged data folder: " + path.string()};
+    } else if (!std::filesystem::is_regular_file(path, ec)) {
+        file = {request, WebResult::ConnectionError, "Cannot open file " + path.string()};
+    } else if (static_cast<int64_t>(std::filesystem::file_size(path, ec)) > cap || ec) {
+        file = {request, WebResult::ConnectionError, "Response larger than " + std::to_string(cap) + " bytes"};
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in || in.bad()) {
+            file = {request, WebResult::ConnectionError, "Cannot read file " + path.string()};
+        } else {
+            request->body_ = bytes.str();
+            request->expectedBytes_ = static_cast<int64_t>(request->body_.size());
+        }
+    }
+    files_.push_back(std::move(file));
+    hook_.Ensure();
+}
+
+void WebClient::FinishFiles() {
+    auto files = std::move(files_);  // a completion callback may start more requests
+    files_.clear();
+    for (auto& file : files) {
+        if (file.request->isDone()) continue;  // aborted meanwhile
+        file.request->Finish(file.result, 0, std::move(file.error));
+    }
+}
+
 void WebClient::Stop(WebRequest& request) {
+    std::erase_if(files_, [&](const FileResult& file) { return file.request.get() == &request; });
     if (request.easy_) {
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request.easy_));
         curl_easy_cleanup(static_cast<CURL*>(request.easy_));
@@ -130,6 +194,7 @@ void WebClient::Stop(WebRequest& request) {
 }
 
 void WebClient::Pump() {
+    if (!files_.empty()) FinishFiles();
     if (running_.empty()) return;
     hook_.Ensure();
     auto* multi = static_cast<CURLM*>(multi_);
@@ -183,6 +248,8 @@ void WebClient::FailStalled() {
 void WebClient::AbortAll() {
     auto running = running_;
     for (auto& request : running) request->Abort();
+    auto files = files_;
+    for (auto& file : files) file.request->Abort();
 }
 
 }  // namespace Tamsel::Web

@@ -29,11 +29,6 @@ MountPoint Mount(int point) {
 }  // namespace
 
 void RegisterAvatarRig(lua_State* L) {
-    ClassBuilder<Engine::Transform>(L, "Engine.Transform")
-        .Getter("name", [](Engine::Transform& t) { return t.name(); })
-        .Getter("position", [](Engine::Transform& t) { return t.position(); })
-        .Getter("gameObject", [](Engine::Transform& t) { return t.gameObject().shared_from_this(); });
-
     ClassBuilder<BodyShapeMap>(L, "Tamsel.BodyShapeMap")
         .Getter("Count", [](BodyShapeMap& m) { return static_cast<int>(m.size()); })
         .Method("Keys", [](BodyShapeMap& m) { return m.Keys(); })

@@ -54,6 +54,7 @@ void ScriptRegistrations::RegisterAll(ScriptHolds& holds, Script::ScriptDomain& 
         Bindings::RegisterSerialiser(S);
         Bindings::RegisterNet(S);
         Bindings::RegisterAvatarRig(S);
+        Bindings::RegisterAnimation(S);
         for (const auto& [name, extension] : Extensions()) extension(S, HoldsOf(S));
         return 0;
     });

@@ -58,6 +58,7 @@ void RegisterTransform(lua_State* L);
 void RegisterHostApi(lua_State* L);
 void RegisterSerialiser(lua_State* L);
 void RegisterNet(lua_State* L);
+void RegisterAnimation(lua_State* L);
 }  // namespace Bindings
 
 }  // namespace Tamsel

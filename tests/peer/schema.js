@@ -1,4 +1,4 @@
-// What the peer conformance scripts share: the reader of the hand-transcribed record tables
+// What the peer conformance scripts share: the reader of our reference tables of the records
 // (tests/protocol/records/<domain>.txt, the format tests/protocol/schema.h reads), record
 // classes for the independent Tars implementation @tars/stream built from those tables (not
 // from our generator), values with every field away from its starting value (as schema.h
@@ -29,7 +29,7 @@ function options(argv) {
     return { tool: opt('--tool'), tables: opt('--tables') };
 }
 
-// --- The record tables: record NAME, then TAG NAME TYPE-WORD [START] per field ---
+// --- The reference tables: record NAME, then TAG NAME TYPE-WORD [START] per field ---
 
 function parseType(words, pos) {
     if (words[pos.i] === 'list' && words[pos.i + 1] === 'of') {
@@ -221,7 +221,7 @@ function peerOf(schema) {
 
 // --- Values with every field away from its starting value ---
 
-// `start` is the starting value's text as the tables give it. A record that contained itself
+// `start` is the starting value's text as the reference tables give it. A record that contained itself
 // could not be filled this way, so it is refused.
 function makeValue(schema, t, seed, start, ancestors = []) {
     switch (t.word) {
@@ -329,7 +329,9 @@ function checkRecord(ctx, name) {
         const zeroFloat = table.fields.some((f) => (f.type.word === 'float' || f.type.word === 'double') && JSON.parse(f.start) === 0);
         if (!zeroFloat) assert.strictEqual(ourHex, peerHex);
         const back = peer.fromPeer(type, peer.decode(name, ourHex, false));
-        const ours = JSON.parse(run(['tars', 'decode', name], peerHex));
+        // A record whose fields are all absent when new encodes to nothing: "-" is the tool's
+        // word for the empty encoding.
+        const ours = JSON.parse(run(['tars', 'decode', name], peerHex || '-'));
         for (const f of table.fields) {
             if (f.type.word === 'list' || schema[f.type.word]) continue;  // the peer reads an absent record or list as empty
             const start = f.type.word === 'map' ? {} : JSON.parse(f.start);  // an absent map reads as empty

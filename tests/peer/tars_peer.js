@@ -6,7 +6,7 @@
 //
 //   node tars_peer.js --tool path/to/tamsel-tool --tables tests/protocol/records
 //
-// The records are built for the peer from the hand-transcribed record tables (see schema.js),
+// The records are built for the peer from our reference tables of the records (see schema.js),
 // not from our generator, and `tars describe` is checked against the same tables.
 'use strict';
 

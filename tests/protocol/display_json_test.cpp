@@ -19,7 +19,7 @@ namespace {
 
 using tamsel::tars::DisplayText;
 
-TEST(Display, PageReqExampleOfThePart) {
+TEST(Display, PageReqDisplayExample) {
     tamsel::PageReq r;
     r.size(20);
     EXPECT_EQ(DisplayText(r), "\toffset: 0\n\tsize: 20\n");
@@ -169,7 +169,7 @@ TEST(Display, MapsEmptyNoneAndOfRecords) {
               "\tbig: 9000000000\n");
 }
 
-TEST(Json, FloatRuleOfPart4120) {
+TEST(Json, FloatsWidenToDoubleWithAtMost15Digits) {
     EXPECT_EQ(tamsel::tars::JsonFloatText(2.0f), "2.0");
     EXPECT_EQ(tamsel::tars::JsonFloatText(1.5f), "1.5");
     EXPECT_EQ(tamsel::tars::JsonFloatText(0.1f), "0.100000001490116");
@@ -261,6 +261,51 @@ TEST(Json, MissingMembersKeepStartsAndBadMembersFail) {
     EXPECT_THROW(tamsel::tars::FromJson(R"({"roomId":)", r), tamsel::tars::JsonError);
     tamsel::SampleAll s;
     EXPECT_THROW(tamsel::tars::FromJson(R"({"names":{"x":"a"}})", s), tamsel::tars::JsonError);
+}
+
+// The error text of reading `json` into a new record of type T.
+template <typename T>
+std::string JsonErrorOf(const std::string& json) {
+    T record;
+    try {
+        tamsel::tars::FromJson(json, record);
+    } catch (const tamsel::tars::JsonError& e) {
+        return e.what();
+    }
+    return "ok";
+}
+
+TEST(Json, ErrorsNameTheFullPath) {
+    EXPECT_EQ(JsonErrorOf<tamsel::URoomStatus>(R"({"roomId":"4"})"), "URoomStatus.roomId: expected an integer");
+    EXPECT_EQ(JsonErrorOf<tamsel::URoomStatus>("[1]"), "URoomStatus: expected an object");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"inners":[{"a":1},{"b":2}]})"),
+              "SampleAll.inners[1].b: expected a string");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"nested":{"5":{"7":{"a":true}}}})"),
+              "SampleAll.nested[5][7].a: expected an integer");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"flags":{"on":1}})"),
+              R"(SampleAll.flags["on"]: expected true or false)");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleAll>(R"({"names":{"x":"a"}})"),
+              "SampleAll.names: map key is not a decimal integer in range");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"lists":{"-2":[null,7]}})"),
+              "SampleUser.lists[-2][1]: expected an object");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleUser>(R"({"maps":[{"k":"v"}]})"),
+              R"(SampleUser.maps[0]["k"]: expected an integer)");
+    EXPECT_EQ(JsonErrorOf<tamsel::SampleTree>(R"({"next":{"next":{"children":{}}}})"),
+              "SampleTree.next.next.children: expected an array");
+}
+
+TEST(Json, MembersTheRecordDoesNotHaveAreIgnoredAndListed) {
+    tamsel::SampleUser u;
+    std::vector<std::string> unknown;
+    tamsel::tars::FromJson(
+        R"({"inner":{"a":1,"z":0},"color":"red","all":{"inners":[{},{"q":null}],"i32":3},"lists":{"4":[{"y":1}]}})", u,
+        &unknown);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"SampleUser.color", "SampleUser.inner.z", "SampleUser.lists[4][0].y",
+                                                 "SampleUser.all.inners[1].q"}));
+    EXPECT_EQ(u.inner()->a(), 1);
+    EXPECT_EQ(u.all()->i32(), 3);
+    // Without a list to fill, they are simply ignored.
+    EXPECT_NO_THROW(tamsel::tars::FromJson(R"({"color":"red"})", u));
 }
 
 TEST(Records, NoneVersusEmptyAndSharedReferences) {

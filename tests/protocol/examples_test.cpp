@@ -1,4 +1,4 @@
-// Every hex example of the records of every domain, and the wire cases their edge cases name,
+// Every hex example of the records of every domain, and the wire forms of their edge cases,
 // as one table: the record filled from JSON writes the bytes, and the bytes read back into a
 // record that holds the same values and writes the same bytes again.
 #include <gtest/gtest.h>

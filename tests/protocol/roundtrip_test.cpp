@@ -1,6 +1,6 @@
 // Per record of every domain: the generated descriptor table (tags, names letter for letter,
 // type words, starting values, domain folder), starting values and encoding checked against
-// the record tables transcribed by hand in records/<domain>.txt, with every field set away
+// our reference tables kept by hand in records/<domain>.txt, with every field set away
 // from its starting value (catches generator slips in tags, types and starting values).
 #include <gtest/gtest.h>
 
@@ -35,12 +35,15 @@ TEST_P(PerRecord, DescriptorMatchesTheTable) {
     const schema::Record& table = Tables().at(GetParam());
     const auto* info = tamsel::protocol::FindRecord(GetParam());
     ASSERT_NE(info, nullptr);
+    // A difference names the table file, the record and the field to look at.
+    const std::string where = "tests/protocol/records/" + table.domain + ".txt, record " + GetParam();
+    SCOPED_TRACE(where);
     EXPECT_EQ(info->domain, table.domain);
     ASSERT_EQ(info->fieldCount, table.fields.size());
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const auto& f = info->fields[i];
         const auto& t = table.fields[i];
-        SCOPED_TRACE(t.name);
+        SCOPED_TRACE(where + ", field " + t.name + " (tag " + std::to_string(t.tag) + ")");
         EXPECT_EQ(static_cast<int>(f.tag), t.tag);
         EXPECT_EQ(f.name, t.name);
         EXPECT_EQ(f.type, t.typeWord);

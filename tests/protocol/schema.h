@@ -1,4 +1,4 @@
-// Test helpers over the hand-transcribed record tables of every domain
+// Test helpers over our reference tables of the records of every domain
 // (tests/protocol/records/<domain>.txt and enums.txt): the one reader of those tables, values
 // that set every field away from its starting value, and an encoder of the expected bytes
 // written from the wire rules alone, independent of platform/tars.
@@ -68,7 +68,7 @@ inline std::string StandardStart(const std::string& word) {
     return "null";
 }
 
-// The folder of the transcribed tables.
+// The folder of the reference tables.
 inline std::string TablesDir() { return TAMSEL_SOURCE_DIR "/tests/protocol/records"; }
 
 // The words of each line of a table file that is neither blank nor a comment.
@@ -130,7 +130,7 @@ inline std::vector<std::string> Domains() {
     return out;
 }
 
-// The record tables of every domain; a record tabled twice is an error.
+// The reference tables of every domain; a record tabled twice is an error.
 inline Schema LoadAll() {
     Schema all;
     for (const std::string& domain : Domains()) {

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/tars/Version.h"
 #include "tests/protocol/test_util.h"
 
 namespace {
@@ -78,8 +79,19 @@ module tamsel {
     EXPECT_NE(header.find("class Member;"), std::string::npos);  // used before it is defined
     const std::string source = Read("protocol/rooms/Room.cpp");
     EXPECT_NE(source.find("\"map int64 to (map int32 to Base)\""), std::string::npos);
-    EXPECT_NE(source.find("constexpr tars::FieldInfo kFieldsRoom[]"), std::string::npos);  // tables as constant data
-    EXPECT_EQ(header.find("kFieldsRoom"), std::string::npos);                             // not in the header
+    // The field table is constant data in the source, the header only declares it.
+    EXPECT_NE(source.find("const tars::FieldInfo Room::kFields[] = {"), std::string::npos);
+    EXPECT_NE(header.find("static const tars::FieldInfo kFields[4];"), std::string::npos);
+    EXPECT_EQ(header.find("\"map int64"), std::string::npos);
+    // The typed descriptors that drive the display and JSON forms, with each field's place.
+    EXPECT_NE(source.find("offsetof(Room, seats_)"), std::string::npos);
+    EXPECT_NE(
+        source.find("&tars::kMapOps<int64_t, std::shared_ptr<std::map<int32_t, std::shared_ptr<::tamsel::Base>>>>"),
+        std::string::npos);
+    // The generated header checks the codec's version.
+    EXPECT_NE(header.find(
+                  "static_assert(tamsel::tars::kCodecVersion == " + std::to_string(tamsel::tars::kCodecVersion) + ","),
+              std::string::npos);
     EXPECT_NE(Read("Room.d").find("Base.tars"), std::string::npos);
 
     r = Gen("--registry " + Idl("rooms/Room.tars") + " " + Idl("shared/Base.tars"));

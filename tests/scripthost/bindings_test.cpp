@@ -5,7 +5,9 @@
 #include "core/events/EventCenter.h"
 #include "core/log/UnityLogHelper.h"
 #include "net/HttpError.h"
+#include "platform/script/Binding.h"
 #include "protocol/shared/User.h"
+#include "tests/animator/AnimatorFixture.h"
 #include "tests/scripthost/ScriptHostFixture.h"
 
 namespace Tamsel::Testing {
@@ -200,6 +202,34 @@ TEST_F(BindingsTest, LoggingAndContent) {
     ASSERT_TRUE(StepUntil(engine, [&] { return Global("size") != "" && Global("failed") != ""; }));
     EXPECT_EQ(Global("size"), std::to_string(PackAssembly("x = 1", kTestTeaKey).image.size()));
     EXPECT_EQ(Exec("assert(handle.isComplete and handle.isSuccess) handle:Release() assert(handle.isRelease)"), "");
+}
+
+TEST_F(BindingsTest, AnimatorHelperAndCaptureControllerForTheScripts) {
+    Debug("");
+    auto figure = Engine::GameObject::Create("Figure");
+    Engine::GameObject::Create("Bone")->SetParent(figure);
+    auto animator = figure->AddComponent<Engine::Animator>();
+    animator->set_runtimeAnimatorController(FixtureController());
+    lua_State* L = host->appdomain()->state();
+    Script::PushShared(L, animator);
+    lua_setglobal(L, "anim");
+    ASSERT_EQ(Exec(R"(
+        anim:CrossFadeInFixedTime("B", 1, 0, 0)
+        anim:Update(0.5)
+        Tamsel.AnimatorHelper.ForceCrossFadeInFixedTime(anim, "Slow", 0.4, 0, 0.2)
+        current = anim:GetCurrentAnimatorStateInfo(0):IsName("B")
+        hash = Engine.Animator.StringToHash("Base.B") == anim:GetCurrentAnimatorStateInfo(0).fullPathHash
+        local detect = Tamsel.AIDetect.Instance
+        stopped = detect:StopCapture()
+        capturing = detect.isCapture
+    )"),
+              "");
+    EXPECT_EQ(Global("current"), "true");
+    EXPECT_EQ(Global("hash"), "true");
+    EXPECT_EQ(Global("stopped"), "false");
+    EXPECT_EQ(Global("capturing"), "false");
+    animator->Update(0);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Slow"));
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ LoopbackServer::LoopbackServer(const std::string& tlsFolder) : tls_(!tlsFolder.e
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
+    Configure();
+}
+
+LoopbackServer::LoopbackServer(const TestCertificate& certificate) : certificate_(certificate), tls_(true) {
+    server_ = std::make_unique<httplib::SSLServer>(certificate_.certFile.c_str(), certificate_.keyFile.c_str());
+    Configure();
+}
+
+void LoopbackServer::Configure() {
     if (!server_->is_valid()) throw std::runtime_error("test server could not be set up");
     // Short waits on idle connections, so that stopping the server takes no seconds.
     server_->set_keep_alive_max_count(1);

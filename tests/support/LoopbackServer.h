@@ -36,6 +36,8 @@ class LoopbackServer {
 public:
     // HTTPS with a fresh certificate written to `tlsFolder`; empty folder: plain HTTP.
     explicit LoopbackServer(const std::string& tlsFolder = "");
+    // HTTPS with a certificate made before (another server's), so one CA file trusts both.
+    explicit LoopbackServer(const TestCertificate& certificate);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -51,6 +53,8 @@ public:
     int requestCount() const { return requests_.load(); }
 
 private:
+    void Configure();
+
     TestCertificate certificate_;
     bool tls_ = false;
     std::unique_ptr<httplib::Server> server_;

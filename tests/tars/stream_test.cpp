@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "platform/tars/Errors.h"
-#include "platform/tars/InputStream.h"
 #include "platform/tars/Hex.h"
+#include "platform/tars/InputStream.h"
 #include "platform/tars/OutputStream.h"
 #include "platform/tars/TarsStruct.h"
+#include "protocol/shared/User.h"
 
 namespace {
 
@@ -226,6 +227,67 @@ TEST(Limits, CountsAreCheckedAgainstTheBytesLeft) {
     InputStream is(one);
     EXPECT_EQ(is.ReserveHint(10), 10u);
     EXPECT_EQ(is.ReserveHint(size_t{1} << 40), tamsel::tars::kDefaultDecodeOptions.maxReserve);
+}
+
+// A UserBaseList of `count` empty UserBase records: two bytes each on the wire.
+std::vector<uint8_t> EmptyUsers(uint32_t count) {
+    std::vector<uint8_t> v = {0x09, 0x02};  // the list head, then its count as a four-byte integer
+    for (int shift = 24; shift >= 0; shift -= 8) v.push_back(static_cast<uint8_t>(count >> shift));
+    for (uint32_t i = 0; i < count; ++i) {
+        v.push_back(0x0A);
+        v.push_back(0x0B);
+    }
+    return v;
+}
+
+TEST(Limits, TheDecodedMemoryStaysWithinTheBudget) {
+    // A million empty records, 2 MB on the wire, would take over 500 MB in memory: refused at
+    // the list's count, before anything is reserved.
+    const auto hostile = EmptyUsers(1000000);
+    ASSERT_EQ(hostile.size(), 2000006u);
+    const size_t budget = tamsel::tars::kDefaultDecodeOptions.MemoryBudget(hostile.size());
+    EXPECT_EQ(budget, 64u * 2000006u + (1u << 20));
+    try {
+        tamsel::UserBaseList list;
+        tamsel::tars::DecodeBare(hostile, list);
+        FAIL() << "decoded";
+    } catch (const DecodeError& e) {
+        EXPECT_EQ(std::string(e.what()), "memory budget exceeded: " + std::to_string(budget) + " bytes");
+        EXPECT_EQ(e.offset(), 6u);
+        EXPECT_EQ(e.where(), "UserBaseList.bases, tag 0");
+    }
+    // The default leaves room for many sparse records: a thousand empty ones read.
+    tamsel::UserBaseList few;
+    tamsel::tars::DecodeBare(EmptyUsers(1000), few);
+    EXPECT_EQ(few.bases()->size(), 1000u);
+    // The budget is a setting: the rule's parts, and its cap.
+    DecodeOptions roomy;
+    roomy.memoryPerInputByte = 1024;
+    roomy.memoryCap = size_t{1} << 30;
+    tamsel::UserBaseList many;
+    tamsel::tars::DecodeBare(EmptyUsers(100000), many, roomy);
+    EXPECT_EQ(many.bases()->size(), 100000u);
+    DecodeOptions tight;
+    tight.memoryBase = 0;
+    tight.memoryPerInputByte = 0;
+    tamsel::TinyUser user;  // a text beyond the small buffer counts
+    EXPECT_THROW(tamsel::tars::DecodeBare(Unhex("16 14" + std::string(40, '6')), user, tight), DecodeError);
+    EXPECT_NO_THROW(tamsel::tars::DecodeBare(Unhex("16 0F" + std::string(30, '6')), user, tight));
+    EXPECT_EQ(roomy.MemoryBudget(SIZE_MAX), roomy.memoryCap);  // no overflow on the way
+}
+
+TEST(Limits, OptionsAreKeptByValue) {
+    // A stream made with a temporary options object keeps its own copy.
+    const auto bytes = DeepStructs(3);
+    InputStream is(bytes, [] {
+        DecodeOptions shallow;
+        shallow.maxDepth = 3;
+        return shallow;
+    }());
+    EXPECT_EQ(is.Options().maxDepth, 3u);
+    Pair p;
+    is.Require(0);
+    EXPECT_THROW(is.ReadStruct(p), DecodeError);
 }
 
 TEST(Limits, EveryFailureIsADecodeErrorWithAnOffset) {

@@ -145,3 +145,35 @@ TEST(Tup, HostileReplies) {
 }
 
 }  // namespace
+
+// The context map's entries and the attributes count against one memory budget for the packet.
+TEST(Tup, PacketsStayWithinTheMemoryBudget) {
+    const auto budgetError = [](const std::vector<uint8_t>& bytes, size_t perInputByte) -> std::string {
+        tamsel::tars::DecodeOptions options;
+        options.memoryBase = 0;
+        options.memoryPerInputByte = perInputByte;
+        try {
+            TupPacket::Parse(bytes, options);
+        } catch (const tamsel::tars::DecodeError& e) {
+            return e.what();
+        }
+        return "ok";
+    };
+    // The budget is that of the packet after its four length bytes.
+    const auto exceeded = [](const std::vector<uint8_t>& bytes, size_t perInputByte) {
+        return "memory budget exceeded: " + std::to_string((bytes.size() - 4) * perInputByte) + " bytes";
+    };
+    // A thousand short context entries: eight bytes each on the wire, over a hundred in memory.
+    TupPacket many;
+    for (int i = 0; i < 1000; ++i) many.context["k" + std::to_string(i)] = "";
+    const auto manyBytes = many.Encode();
+    EXPECT_EQ(budgetError(manyBytes, 8), exceeded(manyBytes, 8));
+    EXPECT_EQ(budgetError(manyBytes, 64), "ok");
+    EXPECT_EQ(TupPacket::Parse(manyBytes).context.size(), 1000u);
+    // One large attribute: its copy counts, against what the header left of the budget.
+    TupPacket large;
+    large.Put("blob", std::vector<uint8_t>(10000, 7));
+    const auto largeBytes = large.Encode();
+    EXPECT_NE(budgetError(largeBytes, 1), "ok");
+    EXPECT_EQ(budgetError(largeBytes, 2), "ok");
+}

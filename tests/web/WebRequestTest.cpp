@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/web/WebClient.h"
@@ -56,6 +57,7 @@ protected:
         WebClient::Instance().AbortAll();
         WebClient::Instance().SetCaFile("");
         WebClient::Instance().SetLimits({});
+        WebClient::Instance().SetFileRoot("");
         std::filesystem::remove_all(std::filesystem::path(server_.certificate().certFile).parent_path());
     }
 
@@ -224,6 +226,94 @@ TEST_F(WebRequestTest, AbortEndsWithoutCallback) {
     engine_.StepFrames(3, 0.03f);
     EXPECT_FALSE(called);
     EXPECT_EQ(WebClient::Instance().runningCount(), 0u);
+}
+
+// The packaged data folder, read through file:// URLs, and a file beside it that is not in it.
+class FileUrlTest : public WebRequestTest {
+protected:
+    void SetUp() override {
+        WebRequestTest::SetUp();
+        std::filesystem::create_directories(root_ / "InPackageABs");
+        Write(root_ / "AppChannelConfig.txt", "channel bytes");
+        Write(root_ / "InPackageABs" / "base", "bundle bytes");
+        Write(outside_, "secret");
+        std::filesystem::create_symlink(outside_, root_ / "link-out");
+        WebClient::Instance().SetFileRoot(root_.string());
+    }
+    void TearDown() override {
+        WebRequestTest::TearDown();
+        std::filesystem::remove_all(base_);
+    }
+    static void Write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    std::filesystem::path base_ =
+        std::filesystem::temp_directory_path() / ("tamsel-web-file-" + std::to_string(::getpid()));
+    std::filesystem::path root_ = base_ / "PackagedData";
+    std::filesystem::path outside_ = base_ / "elsewhere.txt";
+};
+
+TEST_F(FileUrlTest, FilesInsideThePackagedFolderArriveOnALaterFrame) {
+    for (const std::string& url : {"file://" + (root_ / "AppChannelConfig.txt").string(),
+                                   "file://localhost" + (root_ / "InPackageABs/base").string(),
+                                   "file://" + (root_ / "InPackageABs/../AppChannelConfig.txt").string()}) {
+        auto request = WebRequest::Get(url);
+        request->Send();
+        EXPECT_FALSE(request->isDone()) << url;
+        engine_.Step(0.03f);
+        ASSERT_TRUE(request->isDone()) << url;
+        EXPECT_EQ(request->result(), WebResult::Success) << url << ": " << request->error();
+        EXPECT_EQ(request->text(), url.ends_with("base") ? "bundle bytes" : "channel bytes");
+    }
+}
+
+TEST_F(FileUrlTest, EveryOtherFileIsRefusedWithItsReason) {
+    struct Case {
+        std::string url;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"file://" + outside_.string(), "file:// reads only inside the packaged data folder"},
+        {"file://" + (root_ / "../elsewhere.txt").string(), "file:// reads only inside the packaged data folder"},
+        {"file://" + (root_ / "link-out").string(), "file:// reads only inside the packaged data folder"},
+        {"file:///etc/passwd", "file:// reads only inside the packaged data folder"},
+        {"file://" + root_.string(), "file:// reads only inside the packaged data folder"},
+        {"file://" + (root_ / "missing.txt").string(), "Cannot open file"},
+        {"file://" + (root_ / "InPackageABs").string(), "Cannot open file"},
+    };
+    for (const auto& c : cases) {
+        auto request = Run(WebRequest::Get(c.url));
+        EXPECT_EQ(request->result(), WebResult::ConnectionError) << c.url;
+        EXPECT_NE(request->error().find(c.error), std::string::npos) << c.url << ": " << request->error();
+        EXPECT_EQ(request->text(), "") << c.url;
+    }
+    WebClient::Instance().SetFileRoot("");
+    auto none = Run(WebRequest::Get("file://" + (root_ / "AppChannelConfig.txt").string()));
+    EXPECT_EQ(none->result(), WebResult::ConnectionError) << "no packaged folder set";
+}
+
+TEST_F(FileUrlTest, AFileKeepsTheBodyCap) {
+    auto request = WebRequest::Get("file://" + (root_ / "AppChannelConfig.txt").string());
+    request->set_maxResponseBytes(5);
+    EXPECT_EQ(Run(request)->result(), WebResult::ConnectionError);
+    EXPECT_NE(request->error().find("Response larger than 5 bytes"), std::string::npos);
+}
+
+TEST_F(FileUrlTest, ARedirectNeverLeadsToAFile) {
+    redirectTarget_ = "file://" + (root_ / "AppChannelConfig.txt").string();
+    auto request = Run(WebRequest::Get(server_.url("/to-http")));
+    EXPECT_EQ(request->result(), WebResult::ConnectionError);
+    EXPECT_EQ(request->text(), "");
+}
+
+TEST_F(FileUrlTest, AnAbortedFileRequestCallsNothing) {
+    auto request = WebRequest::Get("file://" + (root_ / "AppChannelConfig.txt").string());
+    bool called = false;
+    request->SetCompleted([&](WebRequest&) { called = true; });
+    request->Send();
+    request->Abort();
+    engine_.StepFrames(2, 0.03f);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(request->result(), WebResult::Aborted);
 }
 
 }  // namespace

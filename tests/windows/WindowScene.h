@@ -30,9 +30,11 @@ protected:
     static constexpr float kFrame = 1.0f / 30.0f;
 
     void SetUp() override {
+        // A benchmark borrows the scene outside any test.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = std::filesystem::temp_directory_path() / ("tamsel-windows-" + std::to_string(::getpid()) + "-" +
-                                                             info->test_suite_name() + "-" + info->name());
+        const std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "outside-a-test";
+        scratch_ =
+            std::filesystem::temp_directory_path() / ("tamsel-windows-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(scratch_);
         std::filesystem::create_directories(scratch_);
         previousFolder_ = Resources::Folder();

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kAssetUsage = "asset read FILE|-      the class and name of a data asset (.asset JSON)";
+constexpr const char* kAssetUsage =
+    "asset read FILE|-      the class and name of a data asset (.asset JSON; - reads it from stdin)";
 
 int RunAsset(const std::vector<std::string>& args) {
     if (args.size() != 2 || args[0] != "read") {

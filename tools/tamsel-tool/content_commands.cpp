@@ -20,9 +20,9 @@ using namespace Tamsel::Catalog;
 
 constexpr const char* kUsage =
     "content build SRC OUT [--id LOCATOR_ID] [--name CATALOG_NAME]  pack a content folder\n"
-    "content check [--max-bundles N] [--max-entries N] [--max-dependencies N] [--max-bundle-size N]\n"
-    "                                 read a catalog (JSON on stdin) as a load would; print its counts\n"
-    "content list                     list the entries of a bundle (bytes on stdin) with their sizes";
+    "  content check [--max-bundles N] [--max-entries N] [--max-dependencies N] [--max-bundle-size N]\n"
+    "                                   read a catalog (JSON on stdin) as a load would; print its counts\n"
+    "  content list                     list the entries of a bundle (bytes on stdin) with their sizes";
 
 std::string ReadStandardInput() {
     std::ostringstream bytes;

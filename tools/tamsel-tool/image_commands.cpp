@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kImageUsage = "image info FILE|-      format and size of a PNG or JPEG, decoded in full";
+constexpr const char* kImageUsage =
+    "image info FILE|-      format and size of a PNG or JPEG (- reads it from stdin), decoded in full";
 
 int RunImage(const std::vector<std::string>& args) {
     if (args.size() != 2 || args[0] != "info") {

@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "media mp3 IN.wav OUT.mp3 [--kbps N]   convert through AudioHelper at a constant N kbit/s (8-320, default "
     "128)\n"
-    "media wav-info < IN.wav               the WAV reader's format and frame count as JSON\n"
-    "media mp3-info < IN.mp3               what the MP3 clip reader decodes, as JSON";
+    "  media wav-info < IN.wav             the WAV reader's format and frame count as JSON\n"
+    "  media mp3-info < IN.mp3             what the MP3 clip reader decodes, as JSON";
 
 int Usage() {
     std::cerr << "usage: tamsel-tool " << kUsage << "\n";

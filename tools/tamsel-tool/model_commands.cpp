@@ -25,9 +25,9 @@ using nlohmann::ordered_json;
 namespace Model = Tamsel::Model;
 
 constexpr const char* kModelUsage =
-    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb as JSON\n"
-    "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb and the garments, props and\n"
-    "                         pet: Top, Skirt, Hat, Tail, Pet, PetAcce) into the folder OUT";
+    "model inspect FILE|-   the skeleton, meshes, blend shapes, materials and clips of a .glb (- from stdin) as JSON\n"
+    "  model demo OUT         write the demo models (Body.glb, Face.glb, Floor.glb, RoleAnims.glb and the garments,\n"
+    "                         props and pet: Top, Skirt, Hat, Tail, Pet, PetAcce) into the folder OUT";
 
 std::string NameOf(const std::string& path) {
     if (path == "-") return "stdin";

@@ -27,7 +27,30 @@ function HotScript.Init()
         Tamsel.EventCenter.Broadcast(99900001, "Action<String>", "hello from a routine")
     end)
 end
-function HotScript.EnterModule(id) Log.Info("HotScript", "EnterModule " .. id) end
+-- One gateway call when a module is entered: getRoomById for room 3001, through the scripts'
+-- NetMgr where this build has it.
+local function CallGateway()
+    local net = Tamsel.NetMgr and Tamsel.NetMgr.Instance
+    if not net then
+        Log.Info("HotScript", "this build gives the scripts no NetMgr: no gateway call")
+        return
+    end
+    local request = Records.FromJson("GetRoomById", '{"roomId":3001}')
+    local call = Tamsel.HttpTars.New(99901000, request, "LiveRoom", "scripts")
+    Log.Info("HotScript", "gateway call getRoomById " .. Records.ToJson(request))
+    local sent, why = pcall(net.Send, net, call, function(reply)
+        Log.Info("HotScript", "gateway reply to " .. reply.funcName .. ", code " .. reply.errorCode .. ": " ..
+            Records.ToJson(reply.rspTars))
+    end, function(err) Log.Info("HotScript", "gateway call failed: " .. err:ToString()) end)
+    if not sent then Log.Info("HotScript", "gateway call not sent: " .. tostring(why)) end
+end
+
+function HotScript.EnterModule(id)
+    Log.Info("HotScript", "EnterModule " .. id)
+    local called, why = pcall(CallGateway)
+    if not called then Log.Info("HotScript", "gateway call broke: " .. tostring(why)) end
+end
+function HotScript.ExitModule(id) Log.Info("HotScript", "ExitModule " .. id) end
 function HotScript.Destroy() Log.Info("HotScript", "Destroy") end
 
 local Main = Tamsel.Class("Tamsel.HotScripts.Main")

@@ -26,16 +26,6 @@ MountPoint Mount(int point) {
     return static_cast<MountPoint>(point);
 }
 
-// A table of named numbers at a dotted path.
-void NumberTable(lua_State* L, const char* path, std::initializer_list<std::pair<const char*, int>> entries) {
-    Script::PushNamespace(L, path);
-    for (const auto& [name, value] : entries) {
-        lua_pushinteger(L, value);
-        lua_setfield(L, -2, name);
-    }
-    lua_pop(L, 1);
-}
-
 }  // namespace
 
 void RegisterAvatarRig(lua_State* L) {

@@ -1,11 +1,14 @@
 // Small helpers of the binding groups.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <lua.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/script/Binding.h"
 #include "platform/script/Callbacks.h"
 
 namespace Tamsel::Bindings {
@@ -33,6 +36,16 @@ Script::ClassBuilder<T>& AsComponent(Script::ClassBuilder<T>& builder) {
             Script::PushShared(L, SceneObject(L, "GetComponent")->template GetComponent<T>());
             return 1;
         });
+}
+
+// A table of named numbers at a dotted path (an enumeration as the scripts see it).
+inline void NumberTable(lua_State* L, const char* path, std::initializer_list<std::pair<const char*, int>> entries) {
+    Script::PushNamespace(L, path);
+    for (const auto& [name, value] : entries) {
+        lua_pushinteger(L, value);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
 }
 
 }  // namespace Tamsel::Bindings

@@ -13,6 +13,7 @@
 #include "platform/vcam/AimStages.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "room/camera/CameraMgr.h"
+#include "tests/camera/CameraRoomFixture.h"
 
 namespace Tamsel {
 namespace {
@@ -39,11 +40,7 @@ protected:
         camera->renderPostProcessing = false;
         camera->orthographic = true;
 
-        role = GameObject::Create("Role");
-        auto model = GameObject::Create("RoleModel");
-        model->transform().SetParent(role, false);
-        head = GameObject::Create("Head");
-        head->transform().SetParent(model, false);
+        head = Testing::MakeRole(role);
     }
     ~CameraMgrTest() override {
         // The blend asset's failed load ends on a later frame.
@@ -52,39 +49,12 @@ protected:
         Common::EventCenter::ResetForTesting();
     }
 
-    std::shared_ptr<CM_Config> Config(CMType type, bool pov = false) {
-        auto config = std::make_shared<CM_Config>();
-        config->type = type;
-        auto object = GameObject::Create("cm" + std::to_string(static_cast<int>(type)));
-        config->cm = object->AddComponent<Vcam::VirtualCamera>();
-        if (pov) object->AddComponent<Vcam::PovAim>();
-        config->followTrName = "Head";
-        config->lookTrName = "Head";
-        config->isPOV = pov;
-        config->verticalAxisInit = 12;
-        config->horizontalAxisInit = 34;
-        return config;
-    }
-    std::shared_ptr<ChairGroup_CM> Group(std::vector<int> seats) {
-        auto group = std::make_shared<ChairGroup_CM>();
-        group->type = CMType::Foucs_ChairGroup;
-        group->cm = GameObject::Create("group")->AddComponent<Vcam::VirtualCamera>();
-        group->chairIdxs = std::move(seats);
-        return group;
+    static std::shared_ptr<CM_Config> Config(CMType type, bool pov = false) {
+        return Testing::MakeCameraSetUp(type, pov);
     }
     // The configuration, then the rig (as the room scene makes them).
     void MakeRoom(bool withConfig = true, bool withInput = false) {
-        if (withConfig) {
-            auto holder = GameObject::Create("Cfg");
-            holder->SetActive(false);
-            cfg = holder->AddComponent<AudioRoomCameraCfg>();
-            cfg->cm_FullView = Config(CMType::FullView, true);
-            cfg->cm_FollowLook = Config(CMType::FollowLook, true);
-            cfg->cm_RoleDetail = Config(CMType::RoleDetail, true);
-            cfg->cm_ChairFollowLook = Config(CMType::ChairFollowLook);
-            cfg->cm_Foucs_ChairGroup = {Group({0, 1, 2, 3, 4, 5, 6, 7, 8}), Group({3, 4, 5}), Group({6, 7, 8})};
-            holder->SetActive(true);
-        }
+        if (withConfig) cfg = Testing::MakeCameraCfg();
         auto rig = GameObject::Create("Rig");
         rig->SetActive(false);
         if (withInput) input = rig->AddComponent<CinemachineInputCtrl>();

@@ -386,12 +386,6 @@ std::vector<DemoModelFile> MakeDemoModels() {
     return {{"Body.glb", Body()}, {"Face.glb", Face()}, {"Floor.glb", Floor()}, {"RoleAnims.glb", DemoAnimationsGlb()}};
 }
 
-std::vector<DemoBone> DemoSkeleton() {
-    std::vector<DemoBone> bones;
-    for (const auto& b : Skeleton()) bones.push_back({b.name, b.parent, b.offset});
-    return bones;
-}
-
 std::string DemoSkinnedBoxes(const std::vector<DemoBone>& bones, const std::vector<DemoBox>& boxes,
                              const char* meshName, const char* materialName, const std::vector<float>& color) {
     std::vector<Bone> skeleton;

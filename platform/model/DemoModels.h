@@ -25,13 +25,6 @@ std::vector<DemoModelFile> MakeDemoModels();
 
 // The bone names of the demo skeleton, parents before children.
 std::vector<std::string> DemoBoneNames();
-// The demo skeleton in glTF's own terms: each bone's parent (-1 for "Root") and offset.
-struct DemoBone {
-    std::string name;
-    int parent;
-    glm::vec3 offset;
-};
-std::vector<DemoBone> DemoSkeleton();
 // The face blend-shape names, in the order the face mesh holds them.
 std::vector<std::string> DemoFaceShapeNames();
 

@@ -1,9 +1,10 @@
 // Demo of the animator, motion capture and animation orders. With tamsel-host --capture FILE,
-// a demo role (body, face and the role controller) stands beside the figure of the models
-// step; the capture controller asks the host to start detecting, and the host calls the
-// module back with one line of FILE per frame from a thread of its own; the role applies the
-// newest frame after each animation step. Every tenth frame of the capture goes into a contact
-// sheet (capture-sheet.png beside the rendered frame), and capture stops after the last line.
+// a demo avatar (the rig over body and face, the role controller) stands beside the figure of
+// the models step; the capture controller asks the host to start detecting, and the host calls
+// the module back with one line of FILE per frame from a thread of its own; the avatar rig
+// applies the newest frame after each animation step. Every tenth frame of the capture goes
+// into a contact sheet (capture-sheet.png beside the rendered frame), and capture stops after
+// the last line.
 // Without a file, and always, a skeleton-only role plays an order queue (the wave, then
 // sitting down) and prints each completion.
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 #include "avatar/capture/AIDetect.h"
 #include "avatar/capture/CaptureMotion.h"
+#include "avatar/rig/RoleBoneData.h"
+#include "avatar/rigdemo/DemoAvatar.h"
 #include "host/DemoStep.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -77,43 +80,6 @@ std::shared_ptr<Engine::AnimatorController> RoleController(std::ostream& out) {
     }
     if (!controller) out << "capture: the role controller does not bind: " << error << "\n";
     return bound = controller;
-}
-
-// The role's capture side, as the avatar rig has it: the newest frame applied after each
-// animation step while capture is on.
-class DemoCaptureRig final : public Engine::Component, public Tamsel::CaptureRig {
-public:
-    std::weak_ptr<Engine::Animator> animator;
-    Tamsel::CaptureFace face;
-
-protected:
-    void LateUpdate() override {
-        auto a = animator.lock();
-        if (enableMotionCapture && driverInfo && a) Tamsel::ApplyCaptureFrame(*driverInfo, aiDetectType, *a, face);
-    }
-    void ResetFaceMotions() override { face.ResetMotions(); }
-};
-
-// The face's mesh follows the body's skeleton: its bones become the body's of the same name,
-// and its own copy of the skeleton goes.
-void AttachFace(const std::shared_ptr<Engine::GameObject>& body, const std::shared_ptr<Engine::GameObject>& face) {
-    auto renderer = face->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
-    auto skeleton = body->transform().Find("Root");
-    if (!renderer || !skeleton) return;
-    std::vector<std::shared_ptr<Engine::Transform>> bones = renderer->bones();
-    for (auto& bone : bones) {
-        if (!bone) continue;
-        const std::string path = bone->PathFrom(face->transform().Find("Root")->transform());
-        auto same = path.empty() ? skeleton : skeleton->transform().Find(path);
-        if (same) bone = same->transform().shared();
-    }
-    renderer->set_bones(bones);
-    if (auto root = renderer->rootBone()) {
-        const std::string path = root->PathFrom(face->transform().Find("Root")->transform());
-        auto same = path.empty() ? skeleton : skeleton->transform().Find(path);
-        if (same) renderer->set_rootBone(same->transform().shared());
-    }
-    Engine::DestroyImmediate(face->transform().Find("Root"));
 }
 
 // The host app's detector: calls the module back with one line per main-loop frame.
@@ -222,28 +188,27 @@ void StartCaptureDemo(Tamsel::Host::DemoContext& ctx) {
         out << "capture: no frames in " << ctx.captureFile << "\n";
         return;
     }
-    auto bodyModel = DemoModel("Body.glb");
-    auto faceModel = DemoModel("Face.glb");
     auto controller = RoleController(out);
-    if (!bodyModel || !faceModel || !controller) return;
+    if (!controller) return;
 
-    auto role = bodyModel->Instantiate();
-    role->set_name("CaptureRole");
-    role->transform().set_position({1.1f, 0, 0});
+    // The capture role is a demo avatar: its rig applies the newest frame after each
+    // animation step, to the face object's animator and the face.
+    Tamsel::RigDemo::DemoAvatar role = Tamsel::RigDemo::MakeAvatar("CaptureRole");
+    if (!role.rig || !role.rig->skeleton) {
+        out << "capture: the capture role's rig does not build\n";
+        return;
+    }
+    role.root->transform().set_position({1.1f, 0, 0});
     // The camera steps back and aside so that the frame holds both figures.
     if (auto camera = Tamsel::Render::Camera::main()) {
         if (auto object = camera->gameObject()) object->transform().set_position({0.55f, 1.2f, 6.0f});
     }
-    auto face = faceModel->Instantiate(role);
-    AttachFace(role, face);
-    auto animator = role->AddComponent<Engine::Animator>();
-    animator->set_runtimeAnimatorController(controller);
-    auto rig = role->AddComponent<DemoCaptureRig>();
-    rig->animator = animator;
-    std::vector<std::string> missing;
-    rig->face = Tamsel::CaptureFace::Resolve(face->GetComponentInChildren<Engine::SkinnedMeshRenderer>(), &missing);
-    out << "capture: " << lines.size() << " frames from " << ctx.captureFile << "; the face lacks " << missing.size()
-        << " of the " << Tamsel::kFaceMotionCount << " face motions\n";
+    role.face->AddComponent<Engine::Animator>()->set_runtimeAnimatorController(controller);
+    std::shared_ptr<Tamsel::RoleBoneData> rig = role.rig;
+    const auto& indexes = rig->captureFace.faceBSIdxs;
+    out << "capture: " << lines.size() << " frames from " << ctx.captureFile << "; the face lacks "
+        << std::count(indexes.begin(), indexes.end(), -1) << " of the " << Tamsel::kFaceMotionCount
+        << " face motions\n";
 
     if (!AIDetect::Instance().SetRoleData(rig).StartCapture(AIDetectType::FaceAndBody)) return;
     auto feeder = std::make_shared<Feeder>();

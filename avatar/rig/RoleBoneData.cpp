@@ -39,6 +39,7 @@ void RoleBoneData::Create(const std::shared_ptr<Engine::GameObject>& faceObj,
     bodySkinned = body;
     skeleton = std::move(built.value);
     faceSkinned = faceObj->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
+    faceObj_ = faceObj;
     std::vector<std::shared_ptr<Engine::Transform>> transforms;
     faceRoot->VisitPreOrder([&](const Engine::GameObject& go) {
         transforms.push_back(go.transform().shared());

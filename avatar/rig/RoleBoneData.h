@@ -25,6 +25,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "avatar/capture/CaptureMotion.h"
+#include "avatar/capture/CaptureRig.h"
 #include "avatar/data/BodyScaleData.h"
 #include "avatar/data/BoneScaleType.h"
 #include "avatar/rig/Skeleton.h"
@@ -43,7 +45,7 @@ namespace Tamsel {
 // Where a prop is mounted: the bone "Head", "Spine03" (Back) or "Hip" (Tail).
 enum class MountPoint : int { Head = 0, Back = 1, Tail = 2 };
 
-class RoleBoneData : public Engine::Component {
+class RoleBoneData : public Engine::Component, public CaptureRig {
 public:
     // One capture bone: the skeleton bone, its place in a capture frame's bone records and the
     // humanoid bone (the engine's standard humanoid numbering) the animator maps it to.
@@ -97,8 +99,6 @@ public:
 
     static const std::array<const char*, 15> leftHand;
     static const std::array<const char*, 15> rightHand;
-    // The face blend-shape names of capture frames; motion i takes frame value i + 1.
-    static const std::array<const char*, 52> faceMotions;
 
     RoleBoneData();
     ~RoleBoneData() override;
@@ -150,29 +150,30 @@ public:
 
     // The per-frame step, after the animation step (the engine's late-frame pass).
     void LateUpdate() override;
-    // Applies the current motion-capture frame; the last step of the per-frame step while
-    // enableMotionCapture is set.
+    // Applies the newest capture frame (driverInfo) in aiDetectType's mode to the face
+    // object's animator and the face; the last step of the per-frame step while
+    // enableMotionCapture is set. No frame yet, or no animator: nothing happens.
     void AppyCaptureMotion();
 
     std::array<BoneNode, 42> boneNodes;
-    int eyeCloseIdx = -1;
-    std::vector<int> faceBSIdxs;
+    CaptureFace captureFace;  // the face renderer's motion indexes, found by Create
     bool isUpdateOffScreen = false;
     std::shared_ptr<Skeleton> skeleton;
     std::shared_ptr<Engine::SkinnedMeshRenderer> bodySkinned;
     std::shared_ptr<Engine::SkinnedMeshRenderer> faceSkinned;
     Engine::OrderedMap<int, std::shared_ptr<Data>> dataDict;
-    std::shared_ptr<Engine::Animator> animator;  // the face object's; none until the engine has one
+    // The face object's; looked up by the capture step until the face object has one.
+    std::shared_ptr<Engine::Animator> animator;
     float footAngle = 0.0f;
     float hipHeight = 0.0f;
     glm::vec3 hipFinalPos{0.0f};
     float hipOriginModifiedHeight = 0.0f;
     bool adjustHeight = true;
-    bool enableMotionCapture = false;
     Engine::OrderedMap<int, std::shared_ptr<Engine::GameObject>> mountDict;
 
 protected:
     void OnDestroy() override;
+    void ResetFaceMotions() override { captureFace.ResetMotions(); }
 
 private:
     // Shapes one bone and places its new bind pose in every part, which the caller writes
@@ -191,6 +192,7 @@ private:
     Bone* footL_ = nullptr;
     Bone* footR_ = nullptr;
     Bone* hip_ = nullptr;
+    std::weak_ptr<Engine::GameObject> faceObj_;
 };
 
 }  // namespace Tamsel

@@ -68,13 +68,13 @@ TEST_F(SkeletonTest, CreateBindsEveryBodyBoneUnderTheFaceRootAndCombinesTheBody)
     EXPECT_EQ(rig.boneNodes[9].name, "Head");
     EXPECT_EQ(rig.boneNodes[9].idx, 18);
     EXPECT_EQ(rig.boneNodes[41].bodyBone, 53);
-    ASSERT_EQ(rig.faceBSIdxs.size(), 52u);
-    for (int idx : rig.faceBSIdxs) EXPECT_GE(idx, 0);
-    EXPECT_EQ(rig.faceBSIdxs[45], rig.faceBSIdxs[29]);
-    EXPECT_EQ(rig.faceBSIdxs[46], rig.faceBSIdxs[30]);
-    EXPECT_EQ(rig.faceBSIdxs[5], rig.faceSkinned->sharedMesh()->GetBlendShapeIndex("cheekPuff_1"));
-    EXPECT_EQ(rig.eyeCloseIdx, rig.faceSkinned->sharedMesh()->GetBlendShapeIndex("Fcl_EYE_Close"));
-    EXPECT_GE(rig.eyeCloseIdx, 0);
+    ASSERT_EQ(rig.captureFace.faceBSIdxs.size(), 52u);
+    for (int idx : rig.captureFace.faceBSIdxs) EXPECT_GE(idx, 0);
+    EXPECT_EQ(rig.captureFace.faceBSIdxs[45], rig.captureFace.faceBSIdxs[29]);
+    EXPECT_EQ(rig.captureFace.faceBSIdxs[46], rig.captureFace.faceBSIdxs[30]);
+    EXPECT_EQ(rig.captureFace.faceBSIdxs[5], rig.faceSkinned->sharedMesh()->GetBlendShapeIndex("cheekPuff_1"));
+    EXPECT_EQ(rig.captureFace.eyeCloseIdx, rig.faceSkinned->sharedMesh()->GetBlendShapeIndex("Fcl_EYE_Close"));
+    EXPECT_GE(rig.captureFace.eyeCloseIdx, 0);
     EXPECT_EQ(HostErrors(), 0);
 
     // At rest the combined body skins where the model put it.
@@ -104,8 +104,8 @@ TEST_F(SkeletonTest, CreateLogsCaptureBonesAndFaceMotionsTheContentLacks) {
     EXPECT_TRUE(HostSaid("5 UnityInfo ERROR::RoleBoneData::Create invalid bone name: Thumb02_R"));
     EXPECT_TRUE(HostSaid("5 UnityInfo jawOpen"));
     EXPECT_EQ(HostErrors(), 2);
-    EXPECT_EQ(rig->faceBSIdxs[24], -1);
-    EXPECT_EQ(rig->eyeCloseIdx, -1);
+    EXPECT_EQ(rig->captureFace.faceBSIdxs[24], -1);
+    EXPECT_EQ(rig->captureFace.eyeCloseIdx, -1);
     ASSERT_EQ(rig->boneNodes[28].name, "Thumb02_R");
     EXPECT_EQ(rig->boneNodes[28].idx, 37);
     EXPECT_FALSE(rig->boneNodes[28].transform);
@@ -170,7 +170,7 @@ TEST_F(SkeletonTest, ASecondCreateIsRefusedAndChangesNothing) {
     avatar.rig->Create(RigDemo::Instantiate("Face.glb", avatar.root), body);
     EXPECT_EQ(avatar.rig->skeleton, skeleton);
     EXPECT_EQ(avatar.rig->dataDict.Keys(), keys);
-    EXPECT_EQ(avatar.rig->faceBSIdxs.size(), 52u);
+    EXPECT_EQ(avatar.rig->captureFace.faceBSIdxs.size(), 52u);
     EXPECT_TRUE(body->transform().Find("Root"));
     EXPECT_TRUE(HostSaid("RoleBoneData.Create: the rig is built already; no rig is built"));
 }

@@ -81,6 +81,7 @@ protected:
                                  Delegate<ObjectRef>(
                                      [=, this](ObjectRef o) {
                                          auto m = o.As<InitRoomInfoMsg>();
+                                         if (!m) return;
                                          seen.push_back("init " + Describe(m->t) + members());
                                      },
                                      this));
@@ -200,6 +201,8 @@ TEST_F(RoomServerTest, InitialListsOfOneAndTwo) {
         EXPECT_EQ(r->lastChairId, r->chairId);
     }
     EXPECT_EQ(server->NextRoleId(), 2);
+    EventCenter::Broadcast(Def::OnReqInitRoomInfoRsp, std::string("not a list"));  // ignored
+    EXPECT_EQ(server->RoleInfos().size(), 2u);
     // The normal listener sees the list already in place; the server keeps copies.
     EXPECT_EQ(seen, (std::vector<std::string>{"init 0@0 [0@0]", "init 0@0,1@1 [0@0,1@1]"}));
     EXPECT_EQ(lines[0], "ReqInitRoomInfosRsp");

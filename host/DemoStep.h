@@ -14,10 +14,10 @@
 namespace Tamsel::Host {
 
 struct DemoContext {
-    std::ostream& out;       // what the host prints
-    std::string contentDir;  // a scratch folder for content the demo builds
-    bool jvm = false;        // the host app's objects live in a JVM (tamsel-host --jvm)
-    std::string renderPng;   // where the last rendered frame goes
+    std::ostream& out;                              // what the host prints
+    std::string contentDir;                         // a scratch folder for content the demo builds
+    bool jvm = false;                               // the host app's objects live in a JVM (tamsel-host --jvm)
+    std::string renderPng;                          // where the last rendered frame goes
     std::string avatarPng = {};                     // where the avatar rig's picture goes
     std::string avatarShape = {};                   // the body shape it draws (exchange-map JSON); empty: the demo's
     std::vector<std::function<void()>> atEnd = {};  // run after the frame loop, in order

@@ -73,8 +73,8 @@ struct TextOption {
     const char* valueName;
 };
 constexpr TextOption kTextOptions[] = {
-    {"--render-png", &Options::renderPng, "FILE"}, {"--avatar-png", &Options::avatarPng, "FILE"},
-    {"--shape", &Options::avatarShape, "JSON"},    {"--capture", &Options::captureFile, "FILE"},
+    {"--render-png", &Options::renderPng, "FILE"},  {"--avatar-png", &Options::avatarPng, "FILE"},
+    {"--shape", &Options::avatarShape, "JSON"},     {"--capture", &Options::captureFile, "FILE"},
     {"--content", &Options::startupContent, "DIR"}, {"--scene", &Options::scene, "NAME"},
     {"--fail", &Options::failStep, "STEP"},
 };

@@ -35,10 +35,20 @@ struct ExtensionType {
 
 // The extensions of content files and their content types.
 constexpr ExtensionType kExtensionTypes[] = {
-    {".txt", "TextAsset"},       {".json", "TextAsset"}, {".csv", "TextAsset"},          {".bytes", "TextAsset"},
-    {".lua", "TextAsset"},       {".png", "Texture2D"},  {".jpg", "Texture2D"},          {".jpeg", "Texture2D"},
-    {".template", "GameObject"}, {".glb", "GameObject"}, {".asset", "ScriptableObject"}, {".scene", "SceneInstance"},
-    {".controller", "AnimatorController"}, {".shadervariants", "ShaderVariantCollection"},
+    {".txt", "TextAsset"},
+    {".json", "TextAsset"},
+    {".csv", "TextAsset"},
+    {".bytes", "TextAsset"},
+    {".lua", "TextAsset"},
+    {".png", "Texture2D"},
+    {".jpg", "Texture2D"},
+    {".jpeg", "Texture2D"},
+    {".template", "GameObject"},
+    {".glb", "GameObject"},
+    {".asset", "ScriptableObject"},
+    {".scene", "SceneInstance"},
+    {".controller", "AnimatorController"},
+    {".shadervariants", "ShaderVariantCollection"},
 };
 
 }  // namespace

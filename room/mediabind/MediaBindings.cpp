@@ -1,5 +1,5 @@
 // The scripts' CaptureScreenHelper, OverlayCameraCapture and AudioHelper, with the value and
-// stream types they take (Engine.Rect, Engine.Texture2D, Engine.Material, System.IO.MemoryStream):
+// stream types they take (Engine.Rect, Engine.Material, System.IO.MemoryStream):
 //
 //   local shot = Tamsel.CaptureScreenHelper.CaptureScreen(Engine.Camera.main, Engine.Rect.New(0, 0, 64, 32))
 //   local png = Tamsel.CaptureScreenHelper.EncodeTexture2Bytes(shot, true)
@@ -112,12 +112,6 @@ void BindValueTypes(lua_State* L) {
         .Field("y", &Render::Rect::y)
         .Field("width", &Render::Rect::width)
         .Field("height", &Render::Rect::height);
-    ClassBuilder<Engine::Texture2D>(L, "Engine.Texture2D")
-        .Base<Engine::Texture>()
-        .StaticGetter("whiteTexture", [] { return Engine::Texture2D::whiteTexture(); })
-        .Getter("name", [](Engine::Texture2D& t) { return t.name(); })
-        .Getter("width", [](Engine::Texture2D& t) { return t.width(); })
-        .Getter("height", [](Engine::Texture2D& t) { return t.height(); });
     ClassBuilder<Engine::Material>(L, "Engine.Material").Getter("shaderName", [](Engine::Material& m) {
         return m.shaderName();
     });

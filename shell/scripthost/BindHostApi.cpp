@@ -393,6 +393,8 @@ void RegisterHostApi(lua_State* L) {
         .Getter("bytes",
                 [](Catalog::TextAsset& t) { return std::vector<uint8_t>(t.bytes().begin(), t.bytes().end()); });
     ClassBuilder<Catalog::Texture2D>(L, "Engine.Texture2D")
+        .Base<Engine::Texture>()
+        .StaticGetter("whiteTexture", [] { return Catalog::Texture2D::whiteTexture(); })
         .Getter("name", [](Catalog::Texture2D& t) { return t.name(); })
         .Getter("width", [](Catalog::Texture2D& t) { return t.width(); })
         .Getter("height", [](Catalog::Texture2D& t) { return t.height(); });

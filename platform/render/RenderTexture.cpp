@@ -151,6 +151,9 @@ Image::Image RenderTexture::ReadPixels(const RectInt& rect) {
     image.width = x1 - x0;
     image.height = y1 - y0;
     image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    // The software rasteriser can hand back a 16-bit target's old pixels while its last draw is
+    // still being rasterised on another thread, so the read waits for every draw first.
+    gl.Finish();
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.ReadPixels(x0, y0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

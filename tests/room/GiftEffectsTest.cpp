@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "room/roleres/AudioRoomEffectMgr_bak.h"
@@ -155,17 +157,35 @@ TEST_F(GiftEffects, FreesOfNoneAndBeforeTheTemplateArrivedAreIgnored) {
 }
 
 TEST_F(GiftEffects, ATemplateThatNeverArrivesLeavesOnlyItsEffectUnavailable) {
-    RegisterContent({Testing::kEndAddress});
-    mgr = Make();
-    ASSERT_TRUE(Until([&] { return Loaded(kEffects[2]) && Ready(kEffects[0]) && Ready(kEffects[1]); }));
-    Frames(5);
-    EXPECT_FALSE(mgr->effect_End_Init());
-    EXPECT_FALSE(mgr->effect_End_Pool);
-    EXPECT_EQ(mgr->GetEffect_End(), nullptr);
-    EXPECT_TRUE(mgr->GetEffect_Start());
-    EXPECT_TRUE(mgr->GetEffect_Looping());
-    EXPECT_TRUE(HasLine(std::string("error: ") + Testing::kEndAddress + " is valid."));
-    EXPECT_TRUE(HasLine(std::string("error: Failed to load ") + Testing::kEndAddress));
+    const std::string end = Testing::kEndAddress;
+    struct Case {
+        const char* name;
+        std::set<std::string> missing;
+        std::map<std::string, std::string> replaced;
+        bool addressKnown;
+    };
+    const Case cases[] = {
+        {"missing", {end}, {}, false},
+        {"unreadable", {}, {{end, R"({"name": 7})"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Catalog::ContentCatalog::ResetForTesting();
+        BaseGameManager_bak::ResetForTesting();
+        console.lines.clear();
+        RegisterContent(c.missing, c.replaced);
+        mgr = Make();
+        ASSERT_TRUE(Until([&] { return Loaded(kEffects[2]) && Ready(kEffects[0]) && Ready(kEffects[1]); }));
+        Frames(5);
+        EXPECT_FALSE(mgr->effect_End_Init());
+        EXPECT_FALSE(mgr->effect_End_Pool);
+        EXPECT_EQ(mgr->GetEffect_End(), nullptr);
+        EXPECT_TRUE(mgr->GetEffect_Start());
+        EXPECT_TRUE(mgr->GetEffect_Looping());
+        EXPECT_EQ(HasLine("error: " + end + " is valid."), !c.addressKnown);
+        EXPECT_TRUE(HasLine("error: Failed to load " + end));
+        mgr->OnDestroy();
+    }
 }
 
 TEST_F(GiftEffects, TheEndDestroysEveryCloneAndLoadsStillHeldNeverMakeAPool) {

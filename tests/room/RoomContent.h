@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,8 +61,9 @@ protected:
         std::filesystem::remove_all(scratch_);
     }
 
-    // The room's content, without the addresses in `missing`.
-    void RegisterContent(const std::set<std::string>& missing = {}) {
+    // The room's content, without the addresses in `missing` and with the bytes in `replaced`.
+    void RegisterContent(const std::set<std::string>& missing = {},
+                         const std::map<std::string, std::string>& replaced = {}) {
         const std::vector<HandMadeAsset> all{
             {kControllerAddress, "AnimatorController",
              R"({"name": "Mr_AudioRoom", "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})"},
@@ -70,7 +74,9 @@ protected:
         };
         std::vector<HandMadeAsset> assets;
         for (const auto& asset : all) {
-            if (!missing.count(asset.key)) assets.push_back(asset);
+            if (missing.count(asset.key)) continue;
+            assets.push_back(asset);
+            if (auto it = replaced.find(asset.key); it != replaced.end()) assets.back().bytes = it->second;
         }
         RegisterHandMadeCatalog((scratch_ / "content").string(), "room", assets);
     }

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -26,6 +24,7 @@
 #include "tests/support/ConsoleLines.h"
 #include "tests/support/FrameSteps.h"
 #include "tests/support/HandMadeCatalog.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ScriptedRandom.h"
 
 namespace Tamsel::Testing {
@@ -39,10 +38,7 @@ inline constexpr const char* kEndAddress = "Assets/Arts/Effect/Prefabs/Effect_CT
 class RoomContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch_ = std::filesystem::temp_directory_path() / ("tamsel-roleres-" + std::to_string(::getpid()) + "-" +
-                                                             info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(scratch_);
+        scratch_ = FreshScratchFolder("roleres");
         Catalog::ContentCatalog::ResetForTesting();
         Catalog::ContentCatalog::Instance().resourceManager().cache().SetFolder((scratch_ / "cache").string());
         ::BaseGameManager_bak::ResetForTesting();
@@ -54,7 +50,9 @@ protected:
     }
     void TearDown() override {
         ::BaseGameManager_bak::ResetForTesting();
+        // Loads still running end first: a load dropped unfinished keeps its handle for good.
         Catalog::OperationRunner::Instance().SetHoldForTesting(nullptr);
+        Until([] { return Catalog::OperationRunner::Instance().pendingCount() == 0; });
         Engine::Random::SetSource(nullptr);
         Catalog::ContentCatalog::ResetForTesting();
         Common::UnityLogHelper::ResetForTesting();

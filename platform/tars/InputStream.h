@@ -581,20 +581,52 @@ private:
         }
     }
     // Records of a list: one after the other in the current block, charged before anything
-    // is reserved.
+    // is reserved. The list's own buffer is taken once its records are read (they wait in the
+    // thread's RecordStack meanwhile), when the heap has had the small pieces that the records'
+    // texts and lists take back: a large allocation while freed small pieces lie in the heap's
+    // free lists (those of a list decoded before and dropped) makes glibc merge them all first.
     template <typename T>
     requires std::is_base_of_v<::tamsel::TarsStruct, T>
     void Elements(std::vector<std::shared_ptr<T>>& list, size_t n) {
         constexpr size_t each = sizeof(T) + detail::kValueOverhead;
         Charge(n * (sizeof(std::shared_ptr<T>) + each));
+        RecordStack& stack = Records();
+        if (n > RecordStack::kMaxHeld - stack.held.size()) {
+            list.reserve(n);
+            for (size_t i = 0; i < n; ++i) list.push_back(ListRecord<T>((n - i - 1) * each));
+            return;
+        }
+        const RecordStack::Level level(stack);
+        for (size_t i = 0; i < n; ++i) stack.held.push_back(ListRecord<T>((n - i - 1) * each));
         list.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (TakeRequired(0) != static_cast<int>(TarsType::StructBegin)) FailType(false, 0);
-            std::shared_ptr<T> item = MadeValue<T>((n - i - 1) * each);
-            Body(*item);
-            list.push_back(std::move(item));
+        for (size_t i = level.base; i < stack.held.size(); ++i) {
+            list.push_back(std::static_pointer_cast<T>(std::move(stack.held[i])));
         }
     }
+    // One record of a list, its struct-begin head next; `ahead` bytes of records follow it.
+    template <typename T>
+    TAMSEL_TARS_INLINE std::shared_ptr<T> ListRecord(size_t ahead) {
+        if (TakeRequired(0) != static_cast<int>(TarsType::StructBegin)) FailType(false, 0);
+        std::shared_ptr<T> item = MadeValue<T>(ahead);
+        Body(*item);
+        return item;
+    }
+    // The records of the lists being read on this thread, innermost list last; each list
+    // takes its own back (Level) when it is done or fails. Lists longer than kMaxHeld in all
+    // take their buffers first instead, so what the stack keeps stays small.
+    struct RecordStack {
+        static constexpr size_t kMaxHeld = 4096;
+        std::vector<std::shared_ptr<::tamsel::TarsStruct>> held;
+        struct Level {
+            explicit Level(RecordStack& s) : stack(s), base(s.held.size()) {}
+            ~Level() { stack.held.resize(base); }
+            Level(const Level&) = delete;
+            Level& operator=(const Level&) = delete;
+            RecordStack& stack;
+            const size_t base;
+        };
+    };
+    static RecordStack& Records();
     // The count of a list whose head (List or SimpleList) has just been taken; opens its level.
     TAMSEL_TARS_INLINE size_t ListCount(int type, uint32_t tag) {
         if (type != static_cast<int>(TarsType::List)) return OtherListCount(type, tag);

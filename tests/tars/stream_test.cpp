@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,77 @@ std::vector<uint8_t> DeepLists(int levels) {
     v.push_back(0x0C);
     v.push_back(0x0B);
     return v;
+}
+
+// Hand-written records that count how many of them are alive: {0 int a, 1 list of Counted}
+// in a holder {0 list of Counted}.
+class Counted final : public tamsel::TarsStruct {
+public:
+    static inline int live = 0;
+    int32_t a = 0;
+    std::shared_ptr<std::vector<std::shared_ptr<Counted>>> inner;
+    Counted() { ++live; }
+    ~Counted() override { --live; }
+    void WriteTo(OutputStream&) const override {}
+    void ReadFrom(InputStream& is) override {
+        InputStream::Fields(is).Read(0, a);
+        is.Read(1, inner);
+    }
+};
+struct Holder final : public tamsel::TarsStruct {
+    std::shared_ptr<std::vector<std::shared_ptr<Counted>>> items;
+    void WriteTo(OutputStream&) const override {}
+    void ReadFrom(InputStream& is) override { is.Read(0, items); }
+};
+
+// Records of a list wait on a per-thread stack until the list's buffer is taken, up to 4096
+// of them in all; longer lists, and lists within lists past that, take their buffers first.
+// Either way every record lands in its place, and a failure inside leaves no record behind.
+TEST(InputStream, ListsOfRecordsOfEveryLengthKeepTheirOrder) {
+    const auto users = [](size_t n, size_t bigAt, size_t bigTags) {
+        tamsel::UserBaseList list;
+        auto bases = std::make_shared<std::vector<std::shared_ptr<tamsel::UserBase>>>();
+        for (size_t i = 0; i < n; ++i) {
+            auto u = std::make_shared<tamsel::UserBase>();
+            u->uid(static_cast<int64_t>(i));
+            auto tags = std::make_shared<std::vector<std::shared_ptr<tamsel::Tag>>>();
+            for (size_t k = 0; k < (i == bigAt ? bigTags : 1); ++k) {
+                auto tag = std::make_shared<tamsel::Tag>();
+                tag->tagId(static_cast<int32_t>(i * 1000 + k));
+                tags->push_back(tag);
+            }
+            u->userTags(tags);
+            bases->push_back(u);
+        }
+        list.bases(bases);
+        return tamsel::tars::EncodeBare(list);
+    };
+    struct Case {
+        size_t users, bigAt, bigTags;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{4096, 0, 0}, Case{4050, 4000, 200}, Case{5000, 10, 300}}) {
+        SCOPED_TRACE(c.users);
+        const auto bytes = users(c.users, c.bigAt, c.bigTags);
+        tamsel::UserBaseList back;
+        tamsel::tars::DecodeBare(bytes, back);
+        ASSERT_EQ(back.bases()->size(), c.users);
+        EXPECT_EQ(tamsel::tars::EncodeBare(back), bytes);
+    }
+    // Cut inside a list within a list: the records read so far go with the failed decode.
+    const auto cut = Unhex("09 0003 0a 00 01 0b 0a 00 05 19 0002 0a 00 02 0b 0a 00 03 0b 0b 0a 19 0001 0a 00");
+    for (int round = 0; round < 2; ++round) {
+        Holder back;
+        InputStream is(cut);
+        EXPECT_THROW(back.ReadFrom(is), DecodeError);
+        EXPECT_EQ(Counted::live, 0);
+    }
+    Holder good;
+    const auto bytes = Unhex("09 0002 0a 00 01 0b 0a 19 0001 0a 00 02 0b 0b");
+    InputStream is(bytes);
+    good.ReadFrom(is);
+    EXPECT_EQ(Counted::live, 3);
+    ASSERT_EQ(good.items->size(), 2u);
+    EXPECT_EQ((*good.items)[1]->inner->at(0)->a, 2);
 }
 
 TEST(Limits, NestingDepthIsCappedAt64) {

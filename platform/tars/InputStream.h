@@ -81,19 +81,24 @@ public:
         if (const uint8_t* v = Fast(tag, 0, type); v && type == static_cast<unsigned>(TarsType::StructBegin)) {
             cur_ = v;
             tag_ = tag;
-            value = NewRecord<T>();
+            NewRecord(value);
             return;
         }
         ReadSlow(tag, value);
     }
-    // A list; none when absent.
+    // A list; none when absent. An empty one (its count a zero head) is made here.
     template <typename E>
     TAMSEL_TARS_INLINE void Read(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
         unsigned type;
-        if (const uint8_t* v = Fast(tag, 0, type); v && type == static_cast<unsigned>(TarsType::List)) {
+        if (const uint8_t* v = Fast(tag, 1, type); v && type == static_cast<unsigned>(TarsType::List)) {
             cur_ = v;
             tag_ = tag;
-            value = NewList<E>(static_cast<int>(type), tag);
+            if (v[0] == 0x0C && depth_ < options_.maxDepth) {
+                value = NewValue<std::vector<E>>();
+                cur_ = v + 1;
+                return;
+            }
+            NewList(static_cast<int>(type), tag, value);
             return;
         }
         ReadSlow(tag, value);
@@ -108,7 +113,7 @@ public:
             return;
         }
         if (type != static_cast<int>(TarsType::Map)) FailType(true, tag);
-        value = NewMap<K, V>();
+        NewMap(value);
     }
 
     // The reader of one record's fields that generated ReadFrom operations use: the same
@@ -344,7 +349,7 @@ private:
         }
         tag_ = tag;
         if (type != static_cast<int>(TarsType::StructBegin)) FailType(true, tag);
-        value = NewRecord<T>();
+        NewRecord(value);
     }
     template <typename E>
     TAMSEL_TARS_NOINLINE void ReadSlow(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
@@ -354,7 +359,7 @@ private:
             return;
         }
         tag_ = tag;
-        value = NewList<E>(type, tag);
+        NewList(type, tag, value);
     }
 
     // Takes the head of the field with this tag when it is next and returns its type; else
@@ -491,16 +496,16 @@ private:
     template <typename T>
     void Element(uint32_t tag, std::shared_ptr<T>& value) {
         if (TakeRequired(tag) != static_cast<int>(TarsType::StructBegin)) FailType(false, tag);
-        value = NewRecord<T>();
+        NewRecord(value);
     }
     template <typename E>
     void Element(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
-        value = NewList<E>(TakeRequired(tag), tag);
+        NewList(TakeRequired(tag), tag, value);
     }
     template <typename K, typename V>
     void Element(uint32_t tag, std::shared_ptr<std::map<K, V>>& value) {
         if (TakeRequired(tag) != static_cast<int>(TarsType::Map)) FailType(false, tag);
-        value = NewMap<K, V>();
+        NewMap(value);
     }
 
     // One new value of type T (default-initialized), with its own control block, in the
@@ -520,12 +525,15 @@ private:
     // the cache's sizes allow.
     void NextBlock(size_t need, size_t ahead);
 
-    // A record whose struct-begin head has just been taken: its fields, then up to its end.
+    // A record whose struct-begin head has just been taken: its fields, then up to its end;
+    // it replaces `out` once it is whole. (The readers of new values store into the member
+    // themselves: a handle returned through memory and copied on would be read back before
+    // its two words have been written.)
     template <typename T>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<T> NewRecord() {
+    TAMSEL_TARS_NOINLINE void NewRecord(std::shared_ptr<T>& out) {
         std::shared_ptr<T> record = NewValue<T>();
         Body(*record);
-        return record;
+        out = std::move(record);
     }
     template <typename T>
     TAMSEL_TARS_INLINE void Body(T& record) {
@@ -549,12 +557,12 @@ private:
 
     // A list whose head of type `type` has just been taken: its level, count and elements.
     template <typename E>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<std::vector<E>> NewList(int type, uint32_t tag) {
+    TAMSEL_TARS_NOINLINE void NewList(int type, uint32_t tag, std::shared_ptr<std::vector<E>>& out) {
         std::shared_ptr<std::vector<E>> list = NewValue<std::vector<E>>();
         const size_t n = ListCount(type, tag);
         if (n > 0) Elements(*list, n);
         --depth_;
-        return list;
+        out = std::move(list);
     }
     template <typename E>
     void Elements(std::vector<E>& list, size_t n) {
@@ -653,7 +661,7 @@ private:
     }
 
     template <typename K, typename V>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<std::map<K, V>> NewMap() {
+    TAMSEL_TARS_NOINLINE void NewMap(std::shared_ptr<std::map<K, V>>& out) {
         std::shared_ptr<std::map<K, V>> map = NewValue<std::map<K, V>>();
         Enter();
         const size_t n = Count(2);
@@ -666,7 +674,7 @@ private:
             map->insert_or_assign(std::move(key), std::move(value));
         }
         --depth_;
-        return map;
+        out = std::move(map);
     }
 
     bool FindSlow(uint32_t tag);

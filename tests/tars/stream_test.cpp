@@ -260,6 +260,25 @@ TEST(InputStream, ListsOfRecordsOfEveryLengthKeepTheirOrder) {
     EXPECT_EQ((*good.items)[1]->inner->at(0)->a, 2);
 }
 
+// An empty list is made on the field's fast path; it still counts as a level of nesting.
+TEST(Limits, AnEmptyListIsALevelOfNesting) {
+    const auto bytes = Unhex("09 0001 0a 19 0c 0b");  // a list of one record holding an empty list
+    for (const uint32_t depth : {2u, 3u}) {
+        DecodeOptions options;
+        options.maxDepth = depth;
+        InputStream is(bytes, options);
+        Holder holder;
+        if (depth == 2) {
+            EXPECT_THROW(holder.ReadFrom(is), DecodeError);
+        } else {
+            holder.ReadFrom(is);
+            ASSERT_TRUE((*holder.items)[0]->inner);
+            EXPECT_TRUE((*holder.items)[0]->inner->empty());
+            EXPECT_TRUE(is.AtEnd());
+        }
+    }
+}
+
 TEST(Limits, NestingDepthIsCappedAt64) {
     // The wrapped record is level 1, so 63 nested levels inside it make 64.
     EXPECT_EQ(ErrorOf(DeepStructs(63)), "ok");

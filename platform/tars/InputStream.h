@@ -201,9 +201,16 @@ public:
         TAMSEL_TARS_INLINE void Read(uint32_t tag, std::optional<std::string>& value) {
             if (const uint8_t* v = Fast(tag, 1); v && Type(tag) == static_cast<unsigned>(TarsType::String1)) {
                 const size_t n = v[0];
-                if (n <= 15 && n <= static_cast<size_t>(end_ - v) - 1 && IsAsciiShort(v + 1, n) && value) {
-                    SetText(*value, v + 1, n);
-                    cur_ = v + 1 + n;
+                if (n <= static_cast<size_t>(end_ - v) - 1 && value) {
+                    if (n <= 15 && IsAsciiShort(v + 1, n)) {
+                        SetText(*value, v + 1, n);
+                        cur_ = v + 1 + n;
+                        return;
+                    }
+                    // Longer or not ASCII: checked and copied out of line, the head taken.
+                    is_.cur_ = v + 1;
+                    is_.TakeText(tag, true, *value, n);
+                    cur_ = is_.cur_;
                     return;
                 }
             }

@@ -210,6 +210,37 @@ struct Holder final : public tamsel::TarsStruct {
     void ReadFrom(InputStream& is) override { is.Read(0, items); }
 };
 
+// Texts of generated records, short or long, ASCII or not, under a one- or two-byte head: the
+// valid ones read as they are, the invalid ones fail where their text starts.
+TEST(InputStream, TextsOfGeneratedRecordsAreCheckedWhateverTheirForm) {
+    const std::string longAscii(40, 'a'), longUtf8 = std::string(20, 'b') + "\xE5\xB0\x8F\xE6\x98\x8E";
+    for (const std::string& text : {std::string("\xE5\xB0\x8F"), longAscii, longUtf8}) {
+        tamsel::UserBase user;
+        user.nickName(text);
+        user.district(text);
+        tamsel::UserBase back;
+        tamsel::tars::DecodeBare(tamsel::tars::EncodeBare(user), back);
+        EXPECT_EQ(back.nickName(), text);
+        EXPECT_EQ(back.district(), text);
+    }
+    struct Bad {
+        std::string hex, where;
+    };
+    for (const Bad& bad : {Bad{"16 03 61 62 E4", "UserBase.nickName, tag 1"},
+                           Bad{"16 14 " + std::string(38, '6') + "E4", "UserBase.nickName, tag 1"},
+                           Bad{"F6 11 14 " + std::string(38, '6') + "C0", "UserBase.district, tag 17"}}) {
+        try {
+            tamsel::UserBase back;
+            tamsel::tars::DecodeBare(Unhex(bad.hex), back);
+            ADD_FAILURE() << bad.hex;
+        } catch (const DecodeError& e) {
+            EXPECT_STREQ(e.what(), "invalid utf-8 in string");
+            EXPECT_EQ(e.offset(), bad.hex[0] == 'F' ? 3u : 2u);
+            EXPECT_EQ(e.where(), bad.where);
+        }
+    }
+}
+
 // Records of a list wait on a per-thread stack until the list's buffer is taken, up to 4096
 // of them in all; longer lists, and lists within lists past that, take their buffers first.
 // Either way every record lands in its place, and a failure inside leaves no record behind.

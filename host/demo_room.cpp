@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "core/content/ResManager.h"
 #include "core/events/EventCenter.h"
 #include "host/DemoStep.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayerMask.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 #include "room/seats/ChairCfg.h"
@@ -35,6 +38,7 @@ using HotScripts::AudioRoom_Bak::AudioRoomScene3dMgr_bak;
 using LocalServer = HotScripts::AudioRoom::AudioRoomNetDataMgr_bak;
 
 constexpr const char* kRoomScene = "Assets/Scenes/AudioRoom_Bak.scene";
+constexpr const char* kModels = "Assets/Arts/AudioRoom/Models/";
 
 const char* ActName(RoleActState state) {
     static const char* const kNames[] = {"MOVING",          "HELLO",      "SITDOWNING",        "SITDOWN_IDLE",
@@ -86,7 +90,16 @@ void PrintSeatButtons(std::ostream& out) {
 
 struct RoomRun {
     std::ostream* out = nullptr;
-    enum class Phase { WaitingForStartUp, Loading, WaitingForRoot, Playing, Done } phase = Phase::WaitingForStartUp;
+    enum class Phase {
+        WaitingForStartUp,
+        Loading,
+        WaitingForRoot,
+        PlacingModels,
+        Playing,
+        Done
+    } phase = Phase::WaitingForStartUp;
+    std::shared_ptr<Engine::Scene> scene;
+    int modelsPending = -1;            // the walls' and chairs' models still loading; -1 before
     std::shared_ptr<ChairCfg> layout;  // the scene's seat layout, for the local server
     std::shared_ptr<LocalServer> server;
     std::vector<std::pair<std::string, std::function<void()>>> script;
@@ -102,6 +115,49 @@ std::shared_ptr<ChairCfg> SceneLayout() {
     auto layout = std::make_shared<ChairCfg>();
     layout->CopyData(component.get());
     return layout;
+}
+
+void SetLayer(Engine::GameObject& object, int layer) {
+    object.set_layer(layer);
+    for (const auto& child : object.transform().children()) SetLayer(*child, layer);
+}
+
+// The scene carries the colliders of its walls and chairs on "Environment"; their models go
+// under those objects, on the same layer (the camera's occluder hider works on it).
+void PlaceRoomModels(RoomRun& r) {
+    std::shared_ptr<Engine::GameObject> environment;
+    for (const auto& object : r.scene->GetRootGameObjects()) {
+        if (object->name() == "Environment") environment = object;
+    }
+    r.modelsPending = 0;
+    if (!environment) {
+        *r.out << "room: the scene has no Environment\n";
+        return;
+    }
+    auto place = [&r](const std::string& model, std::shared_ptr<Engine::GameObject> parent) {
+        if (!parent) return;
+        ++r.modelsPending;
+        Common::ResManager::Instance().LoadInstanceObjAsync(
+            kModels + model,
+            [&r, parent](std::shared_ptr<Engine::GameObject> made) {
+                --r.modelsPending;
+                made->SetParent(parent);
+                made->transform().SetLocalPositionAndRotation(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+                SetLayer(*made, parent->layer());
+            },
+            [&r, model] {
+                --r.modelsPending;
+                *r.out << "room: the model " << model << " failed to load\n";
+            });
+    };
+    place("Room_Walls.glb", environment->transform().Find("Walls"));
+    for (const auto& seat : r.layout->ChairInfos()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Chairs/Chair_%02d", seat->idx);
+        place(seat->heightType == ChairHeightType::High ? "Chair_High.glb" : "Chair_Low.glb",
+              environment->transform().Find(name));
+    }
+    *r.out << "room: placing " << r.modelsPending << " models under Environment\n";
 }
 
 // The scripted requests: the entering robot moves to the first free on-mic seat after its
@@ -155,6 +211,13 @@ void Step() {
             }
             out << "room: seat layout \"" << r.layout->SceneName() << "\": " << r.layout->ChairInfos().size()
                 << " seats\n";
+            PlaceRoomModels(r);
+            r.phase = RoomRun::Phase::PlacingModels;
+            return;
+        }
+        case RoomRun::Phase::PlacingModels: {
+            if (r.modelsPending > 0) return;
+            out << "room: models placed\n";
             // The root makes the registry's placeholder for the local server; the server itself
             // joins the registry here, with the scene's seats.
             r.server = ::BaseGameManager_bak::NewMgr<LocalServer>();
@@ -188,13 +251,14 @@ void LoadRoom() {
     std::ostream& out = *r.out;
     r.phase = RoomRun::Phase::Loading;
     out << "room: loading " << kRoomScene << "\n";
-    SceneMgr::Instance()->LoadAudioScene(kRoomScene, [&out](bool ok, Catalog::SceneInstance) {
+    SceneMgr::Instance()->LoadAudioScene(kRoomScene, [&out](bool ok, Catalog::SceneInstance loaded) {
         if (!ok) {
             out << "room: the room scene failed to load\n";
             run->phase = RoomRun::Phase::Done;
             return;
         }
         out << "room: scene loaded\n";
+        run->scene = loaded.Scene;
         run->phase = RoomRun::Phase::WaitingForRoot;
     });
 }

@@ -218,14 +218,18 @@ void Step() {
         case RoomRun::Phase::PlacingModels: {
             if (r.modelsPending > 0) return;
             out << "room: models placed\n";
-            // The root makes the registry's placeholder for the local server; the server itself
-            // joins the registry here, with the scene's seats.
-            r.server = ::BaseGameManager_bak::NewMgr<LocalServer>();
-            std::weak_ptr<ChairCfg> layout = r.layout;
-            r.server->chairLayoutSource = [layout]() -> const ChairLayout* {
-                auto held = layout.lock();
-                return held.get();
-            };
+            r.server = ::BaseGameManager_bak::Instance<LocalServer>();
+            if (!r.server) {
+                out << "room: the root made no local room server\n";
+                r.phase = RoomRun::Phase::Done;
+                return;
+            }
+            // The seat manager does not hand its layout to the local server yet: the host gives
+            // it the scene's seats.
+            if (!r.server->chairLayoutSource) {
+                std::weak_ptr<ChairCfg> layout = r.layout;
+                r.server->chairLayoutSource = [layout]() -> const ChairLayout* { return layout.lock().get(); };
+            }
             PrintSeatButtons(out);
             MakeScript(r);
             r.phase = RoomRun::Phase::Playing;

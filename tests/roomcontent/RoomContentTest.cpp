@@ -18,8 +18,9 @@
 #include "platform/vcam/VirtualCamera.h"
 #include "room/camera/AudioRoomCameraCfg.h"
 #include "room/camera/CameraMgr.h"
-#include "room/logic/AppRoot_bak.h"
+#include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
+#include "room/root/AppRoot_bak.h"
 #include "room/seats/ChairCfg.h"
 #include "tests/catalog/support/ContentFixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(RoomContentTest, TheSceneHoldsEveryNamedObjectAndTheRootMakesTheManagers)
     auto seats = BaseGameManager_bak::Instance<Scene3dMgr>();
     ASSERT_TRUE(seats);
     EXPECT_TRUE(seats->seatButtonsBuilt());
-    EXPECT_TRUE(BaseGameManager_bak::Instance<HotScripts::AudioRoom_Bak::AudioRoomNetDataMgr_bak>());
+    EXPECT_TRUE(BaseGameManager_bak::Instance<HotScripts::AudioRoom::AudioRoomNetDataMgr_bak>());
     EXPECT_EQ(engine_.targetFrameRate(), 60);
     EXPECT_EQ(console_.find("error: "), std::string::npos) << console_;
     EXPECT_EQ(console_.find("exception: "), std::string::npos) << console_;

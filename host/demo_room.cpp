@@ -18,7 +18,6 @@
 #include "host/DemoStep.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/LayerMask.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ struct DemoContext {
     // While one of these says so, the frame loop runs on past --seconds (up to a limit).
     std::vector<std::function<bool()>> busy = {};
     int exitCode = 0;  // the program's exit code
+    // The reference room (tamsel-host --room) and the engine's random seed (--seed N; none:
+    // from the clock).
+    bool room = false;
+    std::optional<unsigned> seed = {};
 };
 
 struct DemoStepInfo {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -29,7 +30,7 @@ namespace Engine = Tamsel::Engine;
 
 constexpr const char* kUsage =
     "usage: tamsel-host [--seconds N] [--fast] [--jvm] [--render-png FILE] [--avatar-png FILE] [--shape JSON]\n"
-    "                   [--capture FILE] [--content DIR] [--scene NAME] [--fail STEP]\n"
+    "                   [--capture FILE] [--content DIR] [--scene NAME] [--fail STEP] [--room] [--seed N]\n"
     "  (--name=value works as well)\n"
     "  --seconds N        run the frame loop for N seconds (default 3, longer while the start-up runs;\n"
     "                     a number from 0 to 86400)\n"
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "  --content DIR      start up on DIR/packaged and DIR/remote (default: the demo content)\n"
     "  --scene NAME       the scene the host names after the start-up (default homepage; \"\" none)\n"
     "  --fail STEP        make network, catalog, download or script fail once, then retry\n"
+    "  --room             load the reference room after the start-up and play its room requests\n"
+    "  --seed N           seed the engine's random source with N (0 to 4294967295; default: the clock)\n"
     "  -h, --help         show this text\n";
 
 struct Options {
@@ -55,6 +58,8 @@ struct Options {
     std::string startupContent;
     std::string scene = "homepage";
     std::string failStep;
+    bool room = false;
+    std::optional<unsigned> seed;
 };
 
 // The seconds as a plain decimal number in range, or nothing.
@@ -63,6 +68,15 @@ std::optional<double> ParseSeconds(const std::string& text) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0 && value <= 86400)) return std::nullopt;
+    return value;
+}
+
+// A seed as plain decimal digits in the range of an unsigned 32-bit number, or nothing.
+std::optional<unsigned> ParseSeed(const std::string& text) {
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
 }
 
@@ -89,10 +103,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
             value = arg.substr(eq + 1);
             arg.resize(eq);
         }
-        const bool flag = arg == "--fast" || arg == "--jvm";
+        const bool flag = arg == "--fast" || arg == "--jvm" || arg == "--room";
         const auto text = std::find_if(std::begin(kTextOptions), std::end(kTextOptions),
                                        [&arg](const TextOption& o) { return arg == o.name; });
-        const bool takesValue = arg == "--seconds" || text != std::end(kTextOptions);
+        const bool takesValue = arg == "--seconds" || arg == "--seed" || text != std::end(kTextOptions);
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
@@ -108,6 +122,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
                 options.*(text->field) = *value;
                 continue;
             }
+            if (arg == "--seed") {
+                const auto seed = ParseSeed(*value);
+                if (!seed) {
+                    std::cerr << "tamsel-host: --seed " << *value << ": not a whole number from 0 to 4294967295\n";
+                    return 2;
+                }
+                options.seed = *seed;
+                continue;
+            }
             const auto seconds = ParseSeconds(*value);
             if (!seconds) {
                 std::cerr << "tamsel-host: --seconds " << *value << ": not a number of seconds from 0 to 86400\n";
@@ -118,7 +141,7 @@ int ParseArguments(int argc, char** argv, Options& options) {
             std::cerr << "tamsel-host: " << arg << " takes no value\n";
             return 2;
         } else if (flag) {
-            (arg == "--fast" ? options.fast : options.jvm) = true;
+            (arg == "--fast" ? options.fast : arg == "--jvm" ? options.jvm : options.room) = true;
         } else if (arg.rfind("-", 0) == 0) {
             std::cerr << "tamsel-host: unknown option " << argv[i] << " (tamsel-host --help lists them)\n";
             return 2;
@@ -167,6 +190,8 @@ int main(int argc, char** argv) {
     context.avatarPng = avatarPng;
     context.avatarShape = avatarShape;
     context.captureFile = captureFile;
+    context.room = options.room;
+    context.seed = options.seed;
 
     auto steps = Tamsel::Host::DemoSteps();
     std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });

@@ -44,6 +44,7 @@ constexpr ExtensionType kExtensionTypes[] = {
     {".jpg", "Texture2D"},
     {".jpeg", "Texture2D"},
     {".template", "GameObject"},
+    {".prefab", "GameObject"},  // an object template under the address scenes were authored with
     {".glb", "GameObject"},
     {".asset", "ScriptableObject"},
     {".scene", "SceneInstance"},

@@ -132,12 +132,10 @@ TEST_F(RoomContentTest, TheSceneHoldsEveryNamedObjectAndTheRootMakesTheManagers)
     EXPECT_TRUE(seats->seatButtonsBuilt());
     EXPECT_TRUE(BaseGameManager_bak::Instance<HotScripts::AudioRoom::AudioRoomNetDataMgr_bak>());
     EXPECT_EQ(engine_.targetFrameRate(), 60);
-    // No error but the gift effects' and role HUD's: the content build takes no .prefab, so
-    // their templates are .template files beside those addresses.
+    // The gift effects' and role HUD's templates load too: no error at all.
     std::istringstream lines(console_);
     for (std::string line; std::getline(lines, line);) {
-        const bool error = line.starts_with("error: ") || line.starts_with("exception: ");
-        EXPECT_FALSE(error && line.find(".prefab") == std::string::npos) << line;
+        EXPECT_FALSE(line.starts_with("error: ") || line.starts_with("exception: ")) << line;
     }
 }
 
@@ -220,17 +218,17 @@ TEST_F(RoomContentTest, TheSeatIconsKeepTheirAddressesThroughTheBuild) {
 
 TEST_F(RoomContentTest, TheEffectAndHudTemplatesAndTheModelsInstantiate) {
     const std::pair<const char*, std::vector<const char*>> templates[] = {
-        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Start.template", {"Ring", "Hearts"}},
-        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Gift.template", {"Heart", "Trail"}},
-        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Hit.template", {"Burst", "Sparks"}},
-        {"Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.template", {"Audio", "Name", "TalkBubble", "TalkBubble/Text"}},
+        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Start.prefab", {"Ring", "Hearts"}},
+        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Gift.prefab", {"Heart", "Trail"}},
+        {"Assets/Arts/Effect/Prefabs/Effect_CT_Love_Hit.prefab", {"Burst", "Sparks"}},
+        {"Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.prefab", {"Audio", "Name", "TalkBubble", "TalkBubble/Text"}},
     };
     for (const auto& [key, children] : templates) {
         auto made = Instantiate(key);
         ASSERT_TRUE(made) << key;
         for (const char* child : children) EXPECT_TRUE(made->transform().Find(child)) << key << " " << child;
     }
-    EXPECT_EQ(Instantiate("Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.template")->name(), "HUDRoot");
+    EXPECT_EQ(Instantiate("Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.prefab")->name(), "HUDRoot");
     for (const char* model :
          {"Assets/Arts/AudioRoom/Models/Room_Walls.glb", "Assets/Arts/AudioRoom/Models/Chair_High.glb",
           "Assets/Arts/AudioRoom/Models/Chair_Low.glb"}) {

@@ -396,10 +396,10 @@ std::vector<RoomFile> RoomContent() {
         {icons + "编组 3备份 2@2x.png", Icon(250, 190, 40)},
         {icons + "编组 5备份 3@2x.png", Icon(230, 60, 60)},
         {icons + "编组 4备份 3@2x.png", Icon(60, 110, 230)},
-        {effects + "Effect_CT_Love_Start.template", EffectTemplate("Effect_CT_Love_Start", {"Ring", "Hearts"})},
-        {effects + "Effect_CT_Love_Gift.template", EffectTemplate("Effect_CT_Love_Gift", {"Heart", "Trail"})},
-        {effects + "Effect_CT_Love_Hit.template", EffectTemplate("Effect_CT_Love_Hit", {"Burst", "Sparks"})},
-        {"Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.template", RoleHud()},
+        {effects + "Effect_CT_Love_Start.prefab", EffectTemplate("Effect_CT_Love_Start", {"Ring", "Hearts"})},
+        {effects + "Effect_CT_Love_Gift.prefab", EffectTemplate("Effect_CT_Love_Gift", {"Heart", "Trail"})},
+        {effects + "Effect_CT_Love_Hit.prefab", EffectTemplate("Effect_CT_Love_Hit", {"Burst", "Sparks"})},
+        {"Assets/Arts/AudioRoom/Prefabs/RoleHUDRoot.prefab", RoleHud()},
     };
     ordered_json bundle = {{"labels", ordered_json::object()}};
     for (const auto& file : files) bundle["labels"][file.path] = {"AudioRoom"};

@@ -1,8 +1,10 @@
-// The keys that went down in a frame. Headless there is no keyboard: tests and the host
-// script key presses, each for one frame. Main thread only.
+// The keys as the frame sees them: down in the frame a key goes down, held while it stays
+// down, up in the frame it comes up. Headless there is no keyboard: tests and the host script
+// key presses (down for one frame) and holds (down until released). Main thread only.
 //
-//   Keyboard::PressKey(KeyCode::A);  // between frames: down in the next frame
-//   engine.Step(dt);                 // Keyboard::GetKeyDown(KeyCode::A) is true in this frame
+//   Keyboard::PressKey(KeyCode::A);        // between frames: down in the next frame
+//   engine.Step(dt);                       // Keyboard::GetKeyDown(KeyCode::A) is true in this frame
+//   Keyboard::HoldKey(KeyCode::LeftShift); // held from the next frame until ReleaseKey
 #pragma once
 
 namespace Tamsel::Engine {
@@ -51,17 +53,29 @@ enum class KeyCode : int {
     X,
     Y,
     Z,
+    RightShift = 303,
+    LeftShift = 304,
 };
 
 class Keyboard {
 public:
     // True during the frame in which the key went down.
     static bool GetKeyDown(KeyCode key);
-    // The key goes down in the frame now running or, between frames, in the next one.
+    // True during every frame the key is down (its down frame included).
+    static bool GetKey(KeyCode key);
+    // True during the frame in which the key came up.
+    static bool GetKeyUp(KeyCode key);
+    // The key goes down in the frame now running or, between frames, in the next one, and
+    // comes up in the frame after.
     static void PressKey(KeyCode key);
-    // The key goes down in the frame of that number (Time::frameCount).
+    // The same in the frame of that number (Time::frameCount).
     static void PressKeyOnFrame(KeyCode key, int frame);
-    // Forgets every scripted press (tests).
+    // The key goes down (in the frame now running or the next one) and stays down; a key
+    // already held stays as it is.
+    static void HoldKey(KeyCode key);
+    // A held key comes up in the next frame (or the frame now running); others are ignored.
+    static void ReleaseKey(KeyCode key);
+    // Forgets every scripted press and hold (tests).
     static void Reset();
 };
 

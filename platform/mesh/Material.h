@@ -1,5 +1,6 @@
 // A material: a shader by name, its properties (colours, floats, textures) by name, its
 // keywords and its render queue. "_Color" is the main colour and "_MainTex" the main texture.
+// Properties are also reached by id (see ShaderPropertyId.h).
 // The render queue is the shader's unless set (2000 opaque, 3000 transparent; higher draws
 // later).
 #pragma once
@@ -39,6 +40,16 @@ public:
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
+
+    // The same by property id (ShaderPropertyId::PropertyToID). A number that no name was
+    // given reads as unset; setting it writes a console error and changes nothing.
+    bool HasProperty(int id) const;
+    glm::vec4 GetColor(int id) const;
+    void SetColor(int id, const glm::vec4& value);
+    float GetFloat(int id) const;
+    void SetFloat(int id, float value);
+    std::shared_ptr<Texture> GetTexture(int id) const;
+    void SetTexture(int id, std::shared_ptr<Texture> texture);
 
     // Keywords switch shader variants on ("_ORTHCAMPHOTO_ON").
     void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }

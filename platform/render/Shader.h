@@ -27,6 +27,7 @@
 
 #include "platform/catalog/SerialisedFields.h"
 #include "platform/engine/ScriptableObject.h"
+#include "platform/mesh/ShaderPropertyId.h"
 
 namespace Tamsel::Engine {
 class Texture;
@@ -66,6 +67,9 @@ public:
     static void WarmupAllShaders();
     // The names of every known shader.
     static std::vector<std::string> Names();
+
+    // The process-wide id of a property name, for the materials' by-id properties.
+    static int PropertyToID(const std::string& name) { return Engine::ShaderPropertyId::PropertyToID(name); }
 
     // Globals every draw sees (a material's own property of the same name wins).
     static void SetGlobalFloat(const std::string& name, float value);

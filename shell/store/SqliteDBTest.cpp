@@ -78,6 +78,18 @@ bool SqliteDBTest::Press(const std::string& button) {
     return true;
 }
 
+Gui::Rect SqliteDBTest::ButtonRect(int index) {
+    return {220.0f, 10.0f + 50.0f * static_cast<float>(index), 160.0f, 40.0f};
+}
+
+void SqliteDBTest::OnGUI() {
+    const auto& buttons = Buttons();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (Gui::GUI::Button(ButtonRect(static_cast<int>(i)), buttons[i])) Press(buttons[i]);
+    }
+    for (const auto& label : Labels()) Gui::GUI::Label({label.x, label.y, label.width, label.height}, label.text);
+}
+
 std::vector<SqliteDBTest::Label> SqliteDBTest::Labels() const {
     if (!foundName_) return {};
     return {{"name=" + *foundName_, 100, 100, 100, 100}, {"email=" + foundEmail_, 100, 200, 100, 100}};

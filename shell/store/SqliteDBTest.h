@@ -2,8 +2,9 @@
 // the app's persistent data folder, and its on-screen buttons create, fill, print, search,
 // clean and drop the table `mytable` (id INTEGER, name TEXT, email TEXT) and close the store.
 //
-// The buttons and labels are described by Buttons() and Labels(), in drawing order; whoever
-// draws the component's on-screen controls draws them and calls Press for a pressed button.
+// The GUI pass draws the buttons (ButtonRect: a column right of the search labels) and, after
+// a search that found a name, its two labels; a clicked button runs Press. Buttons() and
+// Labels() describe the same controls, in drawing order.
 #pragma once
 
 #include <memory>
@@ -11,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/imgui/GUI.h"
+#include "platform/imgui/GuiBehaviour.h"
 #include "shell/store/SqliteDBHelper.h"
 
 namespace Tamsel {
 
-class SqliteDBTest : public Engine::Component {
+class SqliteDBTest : public Gui::GuiBehaviour {
 public:
     // The folder the store file goes into; the host sets it ("." until then).
     static inline std::string persistentDataPath = ".";
@@ -34,6 +36,12 @@ public:
     bool Press(const std::string& button);
     // The two search labels, while the last search found a name.
     std::vector<Label> Labels() const;
+    // Button i: x 220, y 10 + 50 i (GUI pixels from the top-left), 160 x 40.
+    static Gui::Rect ButtonRect(int index);
+
+    // The buttons, then the labels; an SQL error of a pressed button leaves the pass as an
+    // exception of this component.
+    void OnGUI() override;
 
     SqliteDBHelper* store() const { return db_.get(); }
 

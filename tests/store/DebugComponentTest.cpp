@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "platform/engine/Engine.h"
+#include "platform/imgui/GUI.h"
 #include "shell/store/SqliteDBTest.h"
+#include "tests/imgui/GuiPointer.h"
 #include "tests/store/StoreFixture.h"
 
 namespace {
@@ -66,6 +68,38 @@ TEST_F(DebugComponentTest, ButtonsDriveTheTestTable) {
     EXPECT_TRUE(Has(console_, "log: Disconnected from db.\nlog: close table ok\n")) << console_;
     EXPECT_TRUE(Has(console_, "log: delete table ok\n")) << console_;  // after the close: reopened
     EXPECT_FALSE(test->Press("no such button"));
+}
+
+// The same table through the GUI: a click on a button runs it; the labels follow a search.
+TEST_F(DebugComponentTest, TheGuiPassDrawsTheButtonsAndAClickPressesOne) {
+    Tamsel::Testing::GuiPointer pointer(engine);
+    auto test = Engine::GameObject::Create("SqliteDBTest")->AddComponent<SqliteDBTest>();
+    pointer.Frame();
+    const auto& controls = Tamsel::Gui::GUI::controls();
+    ASSERT_EQ(controls.size(), SqliteDBTest::Buttons().size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(controls[i].text, SqliteDBTest::Buttons()[i]);
+        EXPECT_EQ(controls[i].rect, SqliteDBTest::ButtonRect(static_cast<int>(i)));
+    }
+    const auto click = [&](const std::string& button) {
+        const auto at = std::find(SqliteDBTest::Buttons().begin(), SqliteDBTest::Buttons().end(), button);
+        const auto rect = SqliteDBTest::ButtonRect(static_cast<int>(at - SqliteDBTest::Buttons().begin()));
+        pointer.Click({rect.x + 5, rect.y + 5});
+    };
+    ClearLogs();
+    for (const char* button : {"create table", "insert data", "insert data", "search database"}) click(button);
+    EXPECT_TRUE(Has(console_, "log: create table ok\nlog: insert table ok\nlog: insert table ok\n")) << console_;
+    pointer.Frame();
+    ASSERT_EQ(controls.size(), SqliteDBTest::Buttons().size() + 2);
+    EXPECT_EQ(controls[controls.size() - 2].text, "name=tester2");
+    EXPECT_EQ(controls.back().text, "email=tester2@example.com");
+    EXPECT_EQ(controls.back().rect, (Tamsel::Gui::Rect{100, 200, 100, 100}));
+    click("delete table");
+    ClearLogs();
+    click("print table");  // no table: the error leaves the pass as the component's exception
+    EXPECT_FALSE(Has(console_, "log: id = ")) << console_;
+    EXPECT_TRUE(Has(console_, "exception: ")) << console_;
+    EXPECT_FALSE(Tamsel::Gui::GUI::inPass());
 }
 
 }  // namespace

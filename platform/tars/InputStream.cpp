@@ -81,6 +81,11 @@ void InputStream::NextBlock(size_t need, size_t ahead) {
     block_ = detail::Block::New(std::max(room, need));
 }
 
+InputStream::RecordStack& InputStream::Records() {
+    thread_local RecordStack stack;
+    return stack;
+}
+
 // --- Fields --------------------------------------------------------------------------------
 
 int InputStream::TakeFieldSlow(uint32_t tag) {

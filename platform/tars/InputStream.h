@@ -81,19 +81,24 @@ public:
         if (const uint8_t* v = Fast(tag, 0, type); v && type == static_cast<unsigned>(TarsType::StructBegin)) {
             cur_ = v;
             tag_ = tag;
-            value = NewRecord<T>();
+            NewRecord(value);
             return;
         }
         ReadSlow(tag, value);
     }
-    // A list; none when absent.
+    // A list; none when absent. An empty one (its count a zero head) is made here.
     template <typename E>
     TAMSEL_TARS_INLINE void Read(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
         unsigned type;
-        if (const uint8_t* v = Fast(tag, 0, type); v && type == static_cast<unsigned>(TarsType::List)) {
+        if (const uint8_t* v = Fast(tag, 1, type); v && type == static_cast<unsigned>(TarsType::List)) {
             cur_ = v;
             tag_ = tag;
-            value = NewList<E>(static_cast<int>(type), tag);
+            if (v[0] == 0x0C && depth_ < options_.maxDepth) {
+                value = NewValue<std::vector<E>>();
+                cur_ = v + 1;
+                return;
+            }
+            NewList(static_cast<int>(type), tag, value);
             return;
         }
         ReadSlow(tag, value);
@@ -108,7 +113,7 @@ public:
             return;
         }
         if (type != static_cast<int>(TarsType::Map)) FailType(true, tag);
-        value = NewMap<K, V>();
+        NewMap(value);
     }
 
     // The reader of one record's fields that generated ReadFrom operations use: the same
@@ -196,9 +201,16 @@ public:
         TAMSEL_TARS_INLINE void Read(uint32_t tag, std::optional<std::string>& value) {
             if (const uint8_t* v = Fast(tag, 1); v && Type(tag) == static_cast<unsigned>(TarsType::String1)) {
                 const size_t n = v[0];
-                if (n <= 15 && n <= static_cast<size_t>(end_ - v) - 1 && IsAsciiShort(v + 1, n) && value) {
-                    SetText(*value, v + 1, n);
-                    cur_ = v + 1 + n;
+                if (n <= static_cast<size_t>(end_ - v) - 1 && value) {
+                    if (n <= 15 && IsAsciiShort(v + 1, n)) {
+                        SetText(*value, v + 1, n);
+                        cur_ = v + 1 + n;
+                        return;
+                    }
+                    // Longer or not ASCII: checked and copied out of line, the head taken.
+                    is_.cur_ = v + 1;
+                    is_.TakeText(tag, true, *value, n);
+                    cur_ = is_.cur_;
                     return;
                 }
             }
@@ -344,7 +356,7 @@ private:
         }
         tag_ = tag;
         if (type != static_cast<int>(TarsType::StructBegin)) FailType(true, tag);
-        value = NewRecord<T>();
+        NewRecord(value);
     }
     template <typename E>
     TAMSEL_TARS_NOINLINE void ReadSlow(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
@@ -354,7 +366,7 @@ private:
             return;
         }
         tag_ = tag;
-        value = NewList<E>(type, tag);
+        NewList(type, tag, value);
     }
 
     // Takes the head of the field with this tag when it is next and returns its type; else
@@ -491,16 +503,16 @@ private:
     template <typename T>
     void Element(uint32_t tag, std::shared_ptr<T>& value) {
         if (TakeRequired(tag) != static_cast<int>(TarsType::StructBegin)) FailType(false, tag);
-        value = NewRecord<T>();
+        NewRecord(value);
     }
     template <typename E>
     void Element(uint32_t tag, std::shared_ptr<std::vector<E>>& value) {
-        value = NewList<E>(TakeRequired(tag), tag);
+        NewList(TakeRequired(tag), tag, value);
     }
     template <typename K, typename V>
     void Element(uint32_t tag, std::shared_ptr<std::map<K, V>>& value) {
         if (TakeRequired(tag) != static_cast<int>(TarsType::Map)) FailType(false, tag);
-        value = NewMap<K, V>();
+        NewMap(value);
     }
 
     // One new value of type T (default-initialized), with its own control block, in the
@@ -520,12 +532,15 @@ private:
     // the cache's sizes allow.
     void NextBlock(size_t need, size_t ahead);
 
-    // A record whose struct-begin head has just been taken: its fields, then up to its end.
+    // A record whose struct-begin head has just been taken: its fields, then up to its end;
+    // it replaces `out` once it is whole. (The readers of new values store into the member
+    // themselves: a handle returned through memory and copied on would be read back before
+    // its two words have been written.)
     template <typename T>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<T> NewRecord() {
+    TAMSEL_TARS_NOINLINE void NewRecord(std::shared_ptr<T>& out) {
         std::shared_ptr<T> record = NewValue<T>();
         Body(*record);
-        return record;
+        out = std::move(record);
     }
     template <typename T>
     TAMSEL_TARS_INLINE void Body(T& record) {
@@ -549,12 +564,12 @@ private:
 
     // A list whose head of type `type` has just been taken: its level, count and elements.
     template <typename E>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<std::vector<E>> NewList(int type, uint32_t tag) {
+    TAMSEL_TARS_NOINLINE void NewList(int type, uint32_t tag, std::shared_ptr<std::vector<E>>& out) {
         std::shared_ptr<std::vector<E>> list = NewValue<std::vector<E>>();
         const size_t n = ListCount(type, tag);
         if (n > 0) Elements(*list, n);
         --depth_;
-        return list;
+        out = std::move(list);
     }
     template <typename E>
     void Elements(std::vector<E>& list, size_t n) {
@@ -581,20 +596,52 @@ private:
         }
     }
     // Records of a list: one after the other in the current block, charged before anything
-    // is reserved.
+    // is reserved. The list's own buffer is taken once its records are read (they wait in the
+    // thread's RecordStack meanwhile), when the heap has had the small pieces that the records'
+    // texts and lists take back: a large allocation while freed small pieces lie in the heap's
+    // free lists (those of a list decoded before and dropped) makes glibc merge them all first.
     template <typename T>
     requires std::is_base_of_v<::tamsel::TarsStruct, T>
     void Elements(std::vector<std::shared_ptr<T>>& list, size_t n) {
         constexpr size_t each = sizeof(T) + detail::kValueOverhead;
         Charge(n * (sizeof(std::shared_ptr<T>) + each));
+        RecordStack& stack = Records();
+        if (n > RecordStack::kMaxHeld - stack.held.size()) {
+            list.reserve(n);
+            for (size_t i = 0; i < n; ++i) list.push_back(ListRecord<T>((n - i - 1) * each));
+            return;
+        }
+        const RecordStack::Level level(stack);
+        for (size_t i = 0; i < n; ++i) stack.held.push_back(ListRecord<T>((n - i - 1) * each));
         list.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (TakeRequired(0) != static_cast<int>(TarsType::StructBegin)) FailType(false, 0);
-            std::shared_ptr<T> item = MadeValue<T>((n - i - 1) * each);
-            Body(*item);
-            list.push_back(std::move(item));
+        for (size_t i = level.base; i < stack.held.size(); ++i) {
+            list.push_back(std::static_pointer_cast<T>(std::move(stack.held[i])));
         }
     }
+    // One record of a list, its struct-begin head next; `ahead` bytes of records follow it.
+    template <typename T>
+    TAMSEL_TARS_INLINE std::shared_ptr<T> ListRecord(size_t ahead) {
+        if (TakeRequired(0) != static_cast<int>(TarsType::StructBegin)) FailType(false, 0);
+        std::shared_ptr<T> item = MadeValue<T>(ahead);
+        Body(*item);
+        return item;
+    }
+    // The records of the lists being read on this thread, innermost list last; each list
+    // takes its own back (Level) when it is done or fails. Lists longer than kMaxHeld in all
+    // take their buffers first instead, so what the stack keeps stays small.
+    struct RecordStack {
+        static constexpr size_t kMaxHeld = 4096;
+        std::vector<std::shared_ptr<::tamsel::TarsStruct>> held;
+        struct Level {
+            explicit Level(RecordStack& s) : stack(s), base(s.held.size()) {}
+            ~Level() { stack.held.resize(base); }
+            Level(const Level&) = delete;
+            Level& operator=(const Level&) = delete;
+            RecordStack& stack;
+            const size_t base;
+        };
+    };
+    static RecordStack& Records();
     // The count of a list whose head (List or SimpleList) has just been taken; opens its level.
     TAMSEL_TARS_INLINE size_t ListCount(int type, uint32_t tag) {
         if (type != static_cast<int>(TarsType::List)) return OtherListCount(type, tag);
@@ -621,7 +668,7 @@ private:
     }
 
     template <typename K, typename V>
-    TAMSEL_TARS_NOINLINE std::shared_ptr<std::map<K, V>> NewMap() {
+    TAMSEL_TARS_NOINLINE void NewMap(std::shared_ptr<std::map<K, V>>& out) {
         std::shared_ptr<std::map<K, V>> map = NewValue<std::map<K, V>>();
         Enter();
         const size_t n = Count(2);
@@ -634,7 +681,7 @@ private:
             map->insert_or_assign(std::move(key), std::move(value));
         }
         --depth_;
-        return map;
+        out = std::move(map);
     }
 
     bool FindSlow(uint32_t tag);

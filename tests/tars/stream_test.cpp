@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,127 @@ std::vector<uint8_t> DeepLists(int levels) {
     v.push_back(0x0C);
     v.push_back(0x0B);
     return v;
+}
+
+// Hand-written records that count how many of them are alive: {0 int a, 1 list of Counted}
+// in a holder {0 list of Counted}.
+class Counted final : public tamsel::TarsStruct {
+public:
+    static inline int live = 0;
+    int32_t a = 0;
+    std::shared_ptr<std::vector<std::shared_ptr<Counted>>> inner;
+    Counted() { ++live; }
+    ~Counted() override { --live; }
+    void WriteTo(OutputStream&) const override {}
+    void ReadFrom(InputStream& is) override {
+        InputStream::Fields(is).Read(0, a);
+        is.Read(1, inner);
+    }
+};
+struct Holder final : public tamsel::TarsStruct {
+    std::shared_ptr<std::vector<std::shared_ptr<Counted>>> items;
+    void WriteTo(OutputStream&) const override {}
+    void ReadFrom(InputStream& is) override { is.Read(0, items); }
+};
+
+// Texts of generated records, short or long, ASCII or not, under a one- or two-byte head: the
+// valid ones read as they are, the invalid ones fail where their text starts.
+TEST(InputStream, TextsOfGeneratedRecordsAreCheckedWhateverTheirForm) {
+    const std::string longAscii(40, 'a'), longUtf8 = std::string(20, 'b') + "\xE5\xB0\x8F\xE6\x98\x8E";
+    for (const std::string& text : {std::string("\xE5\xB0\x8F"), longAscii, longUtf8}) {
+        tamsel::UserBase user;
+        user.nickName(text);
+        user.district(text);
+        tamsel::UserBase back;
+        tamsel::tars::DecodeBare(tamsel::tars::EncodeBare(user), back);
+        EXPECT_EQ(back.nickName(), text);
+        EXPECT_EQ(back.district(), text);
+    }
+    struct Bad {
+        std::string hex, where;
+    };
+    for (const Bad& bad : {Bad{"16 03 61 62 E4", "UserBase.nickName, tag 1"},
+                           Bad{"16 14 " + std::string(38, '6') + "E4", "UserBase.nickName, tag 1"},
+                           Bad{"F6 11 14 " + std::string(38, '6') + "C0", "UserBase.district, tag 17"}}) {
+        try {
+            tamsel::UserBase back;
+            tamsel::tars::DecodeBare(Unhex(bad.hex), back);
+            ADD_FAILURE() << bad.hex;
+        } catch (const DecodeError& e) {
+            EXPECT_STREQ(e.what(), "invalid utf-8 in string");
+            EXPECT_EQ(e.offset(), bad.hex[0] == 'F' ? 3u : 2u);
+            EXPECT_EQ(e.where(), bad.where);
+        }
+    }
+}
+
+// Records of a list wait on a per-thread stack until the list's buffer is taken, up to 4096
+// of them in all; longer lists, and lists within lists past that, take their buffers first.
+// Either way every record lands in its place, and a failure inside leaves no record behind.
+TEST(InputStream, ListsOfRecordsOfEveryLengthKeepTheirOrder) {
+    const auto users = [](size_t n, size_t bigAt, size_t bigTags) {
+        tamsel::UserBaseList list;
+        auto bases = std::make_shared<std::vector<std::shared_ptr<tamsel::UserBase>>>();
+        for (size_t i = 0; i < n; ++i) {
+            auto u = std::make_shared<tamsel::UserBase>();
+            u->uid(static_cast<int64_t>(i));
+            auto tags = std::make_shared<std::vector<std::shared_ptr<tamsel::Tag>>>();
+            for (size_t k = 0; k < (i == bigAt ? bigTags : 1); ++k) {
+                auto tag = std::make_shared<tamsel::Tag>();
+                tag->tagId(static_cast<int32_t>(i * 1000 + k));
+                tags->push_back(tag);
+            }
+            u->userTags(tags);
+            bases->push_back(u);
+        }
+        list.bases(bases);
+        return tamsel::tars::EncodeBare(list);
+    };
+    struct Case {
+        size_t users, bigAt, bigTags;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{4096, 0, 0}, Case{4050, 4000, 200}, Case{5000, 10, 300}}) {
+        SCOPED_TRACE(c.users);
+        const auto bytes = users(c.users, c.bigAt, c.bigTags);
+        tamsel::UserBaseList back;
+        tamsel::tars::DecodeBare(bytes, back);
+        ASSERT_EQ(back.bases()->size(), c.users);
+        EXPECT_EQ(tamsel::tars::EncodeBare(back), bytes);
+    }
+    // Cut inside a list within a list: the records read so far go with the failed decode.
+    const auto cut = Unhex("09 0003 0a 00 01 0b 0a 00 05 19 0002 0a 00 02 0b 0a 00 03 0b 0b 0a 19 0001 0a 00");
+    for (int round = 0; round < 2; ++round) {
+        Holder back;
+        InputStream is(cut);
+        EXPECT_THROW(back.ReadFrom(is), DecodeError);
+        EXPECT_EQ(Counted::live, 0);
+    }
+    Holder good;
+    const auto bytes = Unhex("09 0002 0a 00 01 0b 0a 19 0001 0a 00 02 0b 0b");
+    InputStream is(bytes);
+    good.ReadFrom(is);
+    EXPECT_EQ(Counted::live, 3);
+    ASSERT_EQ(good.items->size(), 2u);
+    EXPECT_EQ((*good.items)[1]->inner->at(0)->a, 2);
+}
+
+// An empty list is made on the field's fast path; it still counts as a level of nesting.
+TEST(Limits, AnEmptyListIsALevelOfNesting) {
+    const auto bytes = Unhex("09 0001 0a 19 0c 0b");  // a list of one record holding an empty list
+    for (const uint32_t depth : {2u, 3u}) {
+        DecodeOptions options;
+        options.maxDepth = depth;
+        InputStream is(bytes, options);
+        Holder holder;
+        if (depth == 2) {
+            EXPECT_THROW(holder.ReadFrom(is), DecodeError);
+        } else {
+            holder.ReadFrom(is);
+            ASSERT_TRUE((*holder.items)[0]->inner);
+            EXPECT_TRUE((*holder.items)[0]->inner->empty());
+            EXPECT_TRUE(is.AtEnd());
+        }
+    }
 }
 
 TEST(Limits, NestingDepthIsCappedAt64) {

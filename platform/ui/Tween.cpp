@@ -8,17 +8,6 @@
 
 namespace Tamsel::UI {
 
-float Evaluate(Ease ease, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    }
-    return t;
-}
-
 Tween::Tween(Getter getter, Setter setter, float endValue, float duration)
     : getter_(std::move(getter)), setter_(std::move(setter)), end_(endValue), duration_(duration) {
     if (getter_) start_ = getter_();

@@ -15,15 +15,15 @@
 #include <memory>
 
 #include "platform/engine/Object.h"
+#include "platform/tween/Ease.h"
 
 namespace Tamsel::UI {
 
 class Slider;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
-
-// The eased fraction of t in 0..1.
-float Evaluate(Ease ease, float t);
+// The eases of the scene tweens (platform/tween/Ease.h): Evaluate gives the eased fraction.
+using Tamsel::Tweening::Ease;
+using Tamsel::Tweening::Evaluate;
 
 class Tween : public std::enable_shared_from_this<Tween> {
 public:

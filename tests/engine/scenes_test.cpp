@@ -57,6 +57,33 @@ TEST(Scenes, FindObjectOfTypeTakesDerivedTypesAndSkipsInactiveObjects) {
     EXPECT_EQ(FindObjectOfType<Marker>(), keptMarker) << "kept objects are searched too";
 }
 
+TEST(Scenes, FindByNameTakesTheFirstActiveObjectAcrossTheLoadedScenes) {
+    Engine engine;
+    engine.LoadScene("base", LoadSceneMode::Single, [](Scene&) {
+        auto room = GameObject::Create("Room");
+        auto hiddenRoot = GameObject::Create("DynamicRoot");
+        hiddenRoot->SetParent(room);
+        room->SetActive(false);  // inactive above: not found
+    });
+    EXPECT_EQ(GameObject::Find("DynamicRoot"), nullptr);
+    std::shared_ptr<GameObject> nested;
+    engine.LoadScene("extra", LoadSceneMode::Additive, [&](Scene&) {
+        auto stage = GameObject::Create("Stage");
+        nested = GameObject::Create("DynamicRoot");
+        nested->SetParent(stage);
+        GameObject::Create("DynamicRoot");  // a later root of the same name
+    });
+    EXPECT_EQ(GameObject::Find("DynamicRoot"), nested);
+    EXPECT_EQ(GameObject::Find("Stage/DynamicRoot"), nullptr) << "a name, not a path";
+    EXPECT_EQ(GameObject::Find(""), nullptr);
+    auto keptObject = GameObject::Create("Keeper");
+    DontDestroyOnLoad(*keptObject);
+    EXPECT_EQ(GameObject::Find("Keeper"), keptObject);
+    DestroyImmediate(nested);
+    ASSERT_TRUE(GameObject::Find("DynamicRoot"));
+    EXPECT_EQ(GameObject::Find("DynamicRoot")->transform().parent(), nullptr);
+}
+
 TEST(Scenes, KeepingAChildKeepsItsRoot) {
     Engine engine;
     auto root = GameObject::Create("root");

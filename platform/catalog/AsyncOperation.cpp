@@ -119,6 +119,7 @@ void OperationRunner::Tick() {
     hook_->loop.Ensure();
     const auto snapshot = running_;
     for (const auto& operation : snapshot) {
+        if (held_ && held_(*operation)) continue;
         if (operation->Tick()) std::erase(running_, operation);
     }
 }

@@ -116,9 +116,16 @@ public:
     size_t pendingCount() const { return running_.size(); }
     void Clear() { running_.clear(); }
 
+    // Tests: while this answers true for an operation (by its debug name, a load's primary
+    // key), the runner does not move it on, so loads complete on command and in any order;
+    // letting go is answering false again. None (the default) holds nothing.
+    using HoldRule = std::function<bool(const AsyncOperationBase&)>;
+    void SetHoldForTesting(HoldRule held) { held_ = std::move(held); }
+
 private:
     OperationRunner();
     std::vector<OperationPtr> running_;
+    HoldRule held_;
     struct Hook;
     std::shared_ptr<Hook> hook_;
 };

@@ -1,6 +1,6 @@
-// The reference room's five managers. Each overrides Init, Start and OnDestroy without the
-// base (so its State stays Inited); what they do comes with the room's data, roles, seats,
-// effects and resources.
+// The reference room's managers that are still placeholders (the local room server is in
+// room/data). Each overrides Init, Start and OnDestroy without the base (so its State stays
+// Inited); what they do comes with the room's roles, seats, effects and resources.
 #pragma once
 
 #include "room/logic/BaseGameManager_bak.h"
@@ -46,15 +46,6 @@ class AudioRoomRoleMgr_bak : public BaseGameManager_bak {
 public:
     static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleMgr_bak";
     ~AudioRoomRoleMgr_bak() override;
-    void Init() override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
-
-class AudioRoomNetDataMgr_bak : public BaseGameManager_bak {
-public:
-    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomNetDataMgr_bak";
-    ~AudioRoomNetDataMgr_bak() override;
     void Init() override {}
     void Start() override {}
     void OnDestroy() override {}

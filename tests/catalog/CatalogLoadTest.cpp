@@ -1,6 +1,8 @@
 // Catalogs and loads over a loopback HTTPS content server.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/Sha256.h"
 #include "tests/catalog/support/ContentFixture.h"
@@ -240,3 +242,30 @@ TEST_F(CatalogLoadTest, InstancesAndScenesGoThroughTheEngine) {
 }
 
 }  // namespace
+
+TEST_F(CatalogLoadTest, HeldLoadsCompleteOnCommandInAnyOrder) {
+    auto& catalog = ContentCatalog::Instance();
+    ASSERT_TRUE(LoadCatalog(url_));
+    std::set<std::string> held{"Assets/UI/title.txt", "Assets/UI/icon.png"};
+    OperationRunner::Instance().SetHoldForTesting(
+        [&held](const AsyncOperationBase& op) { return held.count(op.DebugName()) > 0; });
+    struct LetGo {
+        ~LetGo() { OperationRunner::Instance().SetHoldForTesting(nullptr); }
+    } letGo;
+    std::vector<std::string> order;
+    auto title = catalog.LoadAssetAsync<TextAsset>(Find("Assets/UI/title.txt", "TextAsset"));
+    auto icon = catalog.LoadAssetAsync<Texture2D>(Find("Assets/UI/icon.png", "Texture2D"));
+    title->AddCompleted([&](AsyncOperationBase&) { order.push_back("title"); });
+    icon->AddCompleted([&](AsyncOperationBase&) { order.push_back("icon"); });
+    for (int i = 0; i < 20; ++i) engine_.Step(0.03f);
+    EXPECT_FALSE(title->IsDone());
+    EXPECT_FALSE(icon->IsDone());
+
+    held.erase("Assets/UI/icon.png");  // the later load first
+    ASSERT_TRUE(Finish(icon));
+    EXPECT_FALSE(title->IsDone());
+    held.clear();
+    ASSERT_TRUE(Finish(title));
+    EXPECT_EQ(order, (std::vector<std::string>{"icon", "title"}));
+    EXPECT_EQ(title->Result()->text(), "Hello");
+}

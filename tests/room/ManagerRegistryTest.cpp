@@ -1,4 +1,4 @@
-// The reference room's manager registry and its root.
+// The reference room's manager registry.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Engine.h"
-#include "room/logic/AppRoot_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 
 namespace {
@@ -111,44 +110,6 @@ TEST_F(Registry, AnOnDestroyThatDestroysOrRegistersManagersBreaksNothingDuringDe
     EXPECT_THAT(g_log, ElementsAre("Tests.First_bak.OnDestroy (registered)", "Tests.Second_bak.OnDestroy (gone)",
                                    "Tests.Third_bak.Init"));
     EXPECT_THAT(BaseGameManager_bak::RegisteredNames(), ElementsAre("Tests.Third_bak"));
-}
-
-TEST_F(Registry, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
-    Engine::Engine engine;
-    auto go = Engine::GameObject::Create("AppRoot");
-    go->AddComponent<AppRoot_bak>();
-    EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());  // not before it first runs
-    engine.Step(1.0f / 30);
-    EXPECT_THAT(BaseGameManager_bak::RegisteredNames(),
-                ElementsAre("Tamsel.HotScripts.AudioRoom_Bak.AudioRoomEffectMgr_bak",
-                            "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleResourceMgr_bak",
-                            "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomScene3dMgr_bak",
-                            "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleMgr_bak",
-                            "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomNetDataMgr_bak"));
-    auto scene = BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>();
-    ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->sceneId(), 0);
-    EXPECT_TRUE(scene->seatButtonsBuilt());
-    EXPECT_EQ(scene->State, BaseGameManager_bak::WorkStatus::Inited);  // overrides skip the base
-    EXPECT_EQ(engine.targetFrameRate(), 60);
-    engine.Step(1.0f / 30);
-    EXPECT_EQ(BaseGameManager_bak::RegisteredNames().size(), 5u);  // each frame it does nothing
-
-    Engine::DestroyImmediate(go);
-    EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());
-}
-
-TEST_F(Registry, ARoomSceneHoldsTheRootByName) {
-    Engine::Engine engine;
-    Tamsel::Catalog::ObjectTemplate t;
-    std::string error;
-    ASSERT_TRUE(Tamsel::Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "AppRoot_bak"}]})",
-                                                       t, error))
-        << error;
-    auto room = t.Instantiate(nullptr);
-    ASSERT_TRUE(room->GetComponent<AppRoot_bak>());
-    engine.Step(1.0f / 30);
-    EXPECT_EQ(BaseGameManager_bak::RegisteredNames().size(), 5u);
 }
 
 }  // namespace

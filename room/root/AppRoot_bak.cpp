@@ -1,7 +1,8 @@
-#include "room/logic/AppRoot_bak.h"
+#include "room/root/AppRoot_bak.h"
 
 #include "platform/catalog/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
@@ -21,7 +22,7 @@ void AppRoot_bak::Start() {
     BaseGameManager_bak::NewMgr<AudioRoomScene3dMgr_bak>(0);
     if (auto scene = BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>()) scene->Start();
     BaseGameManager_bak::NewMgr<AudioRoomRoleMgr_bak>();
-    BaseGameManager_bak::NewMgr<AudioRoomNetDataMgr_bak>();
+    BaseGameManager_bak::NewMgr<AudioRoom::AudioRoomNetDataMgr_bak>();
     Engine::Engine::Current().set_targetFrameRate(kTargetFrameRate);
 }
 

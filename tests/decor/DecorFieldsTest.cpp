@@ -1,7 +1,12 @@
 // The decoration components as a scene file carries them: their registered names, their
 // fields, and references to other objects of the same template.
+#include <unistd.h>
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "platform/image/Image.h"
 
 #include "platform/catalog/ContentCatalog.h"
 #include "platform/catalog/ObjectTemplate.h"
@@ -12,6 +17,7 @@
 #include "room/render/MusicBtn.h"
 #include "room/render/MusicWallCtrl.h"
 #include "room/render/RotationSystem.h"
+#include "tests/support/HandMadeCatalog.h"
 
 namespace Tamsel {
 namespace {
@@ -90,6 +96,42 @@ TEST(DecorFields, AStageTemplateCarriesTheComponentsAndTheirReferences) {
     EXPECT_FLOAT_EQ(fan->smoothlyStop, 2);
     EXPECT_FLOAT_EQ(fan->minAngle, -90);
     Catalog::ContentCatalog::ResetForTesting();
+}
+
+TEST(DecorFields, CookiesNamedByAddressAreLoadedWhenTheLightsAreCreated) {
+    Engine::Engine engine;
+    const auto folder = std::filesystem::temp_directory_path() / ("tamsel-decor-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    Catalog::ContentCatalog::ResetForTesting();
+    Catalog::ContentCatalog::Instance().resourceManager().cache().SetFolder((folder / "cache").string());
+    Image::Image gobo{2, 2, std::vector<uint8_t>(16, 255)};
+    std::string png, error;
+    ASSERT_TRUE(Image::EncodePng(gobo, png, error)) << error;
+    Testing::RegisterHandMadeCatalog(
+        (folder / "content").string(), "stage",
+        {{"Assets/Stage/Gobo A.png", "Texture2D", png}, {"Assets/Stage/Gobo B.png", "Texture2D", png}});
+
+    Catalog::ObjectTemplate t;
+    ASSERT_TRUE(Catalog::ObjectTemplate::Parse(R"({"name": "Stage", "components": [
+        {"type": "Light", "fields": {"cookie": "Assets/Stage/Gobo A.png"}},
+        {"type": "LightController", "fields": {
+            "cookies": ["Assets/Stage/Gobo A.png", "Assets/Stage/Gobo B.png", "Assets/Stage/missing.png"]}}]})",
+                                               t, error))
+        << error;
+    {
+        auto root = t.Instantiate(nullptr);
+        ASSERT_TRUE(root);
+        auto light = root->GetComponent<Render::Light>();
+        ASSERT_TRUE(light->cookie);
+        EXPECT_EQ(light->cookie->width(), 2);
+        auto controller = root->GetComponent<LightController>();
+        ASSERT_EQ(controller->cookies.size(), 2u);  // the address no catalog holds gives none
+        EXPECT_EQ(controller->cookies[0]->name(), light->cookie->name());
+        EXPECT_NE(controller->cookies[1]->name(), controller->cookies[0]->name());
+        Engine::DestroyImmediate(root);  // the loads are released before the catalog goes
+    }
+    Catalog::ContentCatalog::ResetForTesting();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DecorFields, AFieldOfTheWrongKindRefusesTheTemplate) {

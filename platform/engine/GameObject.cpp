@@ -18,15 +18,6 @@ std::shared_ptr<GameObject> GameObject::Create(std::string name) {
     return object;
 }
 
-std::shared_ptr<GameObject> GameObject::Find(const std::string& name) {
-    std::shared_ptr<GameObject> found;
-    Engine::Current().ForEachObject([&](GameObject& go) {
-        if (go.name() == name && go.activeInHierarchy()) found = go.shared_from_this();
-        return !found;
-    });
-    return found;
-}
-
 bool GameObject::activeInHierarchy() const {
     if (!IsAlive() || !activeSelf_) return false;
     auto parent = transform_.parent();

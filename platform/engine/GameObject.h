@@ -21,9 +21,6 @@ public:
     // Makes an object at the root of the scene being built, else of the active scene.
     static std::shared_ptr<GameObject> Create(std::string name = "GameObject");
     ~GameObject() override;
-    // The first object with that name that is active in the hierarchy, across the loaded
-    // scenes and the kept objects (scene order, depth first); none when there is none.
-    static std::shared_ptr<GameObject> Find(const std::string& name);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

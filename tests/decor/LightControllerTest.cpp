@@ -11,8 +11,8 @@
 #include "platform/mesh/Renderer.h"
 #include "platform/render/Light.h"
 #include "room/render/LightController.h"
-#include "tests/decor/ScriptedRandom.h"
 #include "tests/support/ConsoleLines.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace Tamsel {
 namespace {
@@ -22,6 +22,20 @@ using ::testing::HasSubstr;
 using ::testing::Pair;
 
 constexpr float kFrame = 1.0f / 16.0f;
+
+// A scripted source for as long as it lives.
+class ScopedRandom {
+public:
+    ScopedRandom()
+        : source(std::make_shared<Testing::ScriptedRandom>()), previous_(Engine::Random::SetSource(source)) {}
+    ~ScopedRandom() { Engine::Random::SetSource(previous_); }
+    ScopedRandom(const ScopedRandom&) = delete;
+    ScopedRandom& operator=(const ScopedRandom&) = delete;
+    std::shared_ptr<Testing::ScriptedRandom> source;
+
+private:
+    std::shared_ptr<Engine::RandomSource> previous_;
+};
 
 // Colours met halfway through a fade, to float rounding.
 ::testing::AssertionResult Near(const glm::vec4& got, const glm::vec4& want) {
@@ -76,7 +90,7 @@ protected:
         while (engine.time().frameCount < frame) engine.Step(kFrame);
     }
 
-    Testing::ScopedRandom random;
+    ScopedRandom random;
     Engine::Engine engine;
     std::shared_ptr<GameObject> on, off, glow, controllerObject;
     std::vector<std::shared_ptr<Render::Light>> lights;
@@ -126,7 +140,7 @@ TEST_F(LightControllerTest, CookiesAreDrawnForEachLightAndAnEmptyListKeepsThem) 
     StepTo(2);
     EXPECT_EQ(lights[0]->cookie, b);
     EXPECT_EQ(lights[1]->cookie, a);
-    EXPECT_THAT(random.source->askedInts, ElementsAre(Pair(0, 2), Pair(0, 2)));
+    EXPECT_THAT(random.source->asked, ElementsAre(Pair(0, 2), Pair(0, 2)));
     EXPECT_FLOAT_EQ(controller->cookieTimer, 0.1f);  // drawn anew
 
     controller->cookies.clear();
@@ -135,7 +149,7 @@ TEST_F(LightControllerTest, CookiesAreDrawnForEachLightAndAnEmptyListKeepsThem) 
     StepTo(4);
     EXPECT_EQ(lights[0]->cookie, b);
     EXPECT_EQ(lights[1]->cookie, a);
-    EXPECT_EQ(random.source->askedInts.size(), 2u);
+    EXPECT_EQ(random.source->asked.size(), 2u);
     EXPECT_FLOAT_EQ(controller->cookieTimer, 0.1f);  // drawn anew all the same
 }
 

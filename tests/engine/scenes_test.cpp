@@ -1,6 +1,7 @@
 // Scene loads (single and additive), unloads, kept objects and finding components.
 #include <gtest/gtest.h>
 
+#include "platform/engine/FindObject.h"
 #include "tests/engine/Recorder.h"
 
 namespace Tamsel::Engine {
@@ -57,31 +58,29 @@ TEST(Scenes, FindObjectOfTypeTakesDerivedTypesAndSkipsInactiveObjects) {
     EXPECT_EQ(FindObjectOfType<Marker>(), keptMarker) << "kept objects are searched too";
 }
 
-TEST(Scenes, FindByNameTakesTheFirstActiveObjectAcrossTheLoadedScenes) {
+TEST(Scenes, FindActiveObjectTakesTheFirstActiveOneOfTheNameInLoadOrder) {
+    EXPECT_EQ(FindActiveObject("Root"), nullptr) << "no engine";
     Engine engine;
     engine.LoadScene("base", LoadSceneMode::Single, [](Scene&) {
-        auto room = GameObject::Create("Room");
-        auto hiddenRoot = GameObject::Create("DynamicRoot");
-        hiddenRoot->SetParent(room);
-        room->SetActive(false);  // inactive above: not found
+        auto shelf = GameObject::Create("Shelf");
+        shelf->SetActive(false);
+        GameObject::Create("Root")->SetParent(shelf);  // under an inactive parent
     });
-    EXPECT_EQ(GameObject::Find("DynamicRoot"), nullptr);
-    std::shared_ptr<GameObject> nested;
+    EXPECT_EQ(FindActiveObject("Root"), nullptr);
+    std::shared_ptr<GameObject> nested, later;
     engine.LoadScene("extra", LoadSceneMode::Additive, [&](Scene&) {
-        auto stage = GameObject::Create("Stage");
-        nested = GameObject::Create("DynamicRoot");
-        nested->SetParent(stage);
-        GameObject::Create("DynamicRoot");  // a later root of the same name
+        nested = GameObject::Create("Root");
+        nested->SetParent(GameObject::Create("Holder"));
+        later = GameObject::Create("Root");
     });
-    EXPECT_EQ(GameObject::Find("DynamicRoot"), nested);
-    EXPECT_EQ(GameObject::Find("Stage/DynamicRoot"), nullptr) << "a name, not a path";
-    EXPECT_EQ(GameObject::Find(""), nullptr);
-    auto keptObject = GameObject::Create("Keeper");
-    DontDestroyOnLoad(*keptObject);
-    EXPECT_EQ(GameObject::Find("Keeper"), keptObject);
+    EXPECT_EQ(FindActiveObject("Root"), nested);
     DestroyImmediate(nested);
-    ASSERT_TRUE(GameObject::Find("DynamicRoot"));
-    EXPECT_EQ(GameObject::Find("DynamicRoot")->transform().parent(), nullptr);
+    EXPECT_EQ(FindActiveObject("Root"), later);
+    DestroyImmediate(later);
+    auto kept = GameObject::Create("Root");
+    DontDestroyOnLoad(*kept);
+    EXPECT_EQ(FindActiveObject("Root"), kept) << "kept objects are searched too";
+    EXPECT_EQ(FindActiveObject("root"), nullptr) << "names match exactly";
 }
 
 TEST(Scenes, KeepingAChildKeepsItsRoot) {

@@ -34,6 +34,16 @@ inline float Repeat(float value, float length) {
     return Clamp(value - std::floor(value / length) * length, 0.0f, length);
 }
 
+// Critically damped smoothing of `current` toward `target` over about `smoothTime` seconds
+// (at least 0.0001), with the exponential decay approximated by 1 / (1 + x + 0.48 x^2 +
+// 0.235 x^3). currentVelocity is carried from call to call; the step toward the target is
+// at most maxSpeed * smoothTime; a step that would pass the target stops on it with the
+// velocity 0.
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
+// The same without a speed limit, over the current frame's game time.
+float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime);
+
 // True when subnormal floats survive arithmetic in the calling thread (no flush-to-zero or
 // denormals-are-zero mode is set).
 bool SubnormalsPreserved();

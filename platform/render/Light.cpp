@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/catalog/ComponentRegistry.h"
+
 namespace Tamsel::Render {
 namespace {
 std::vector<std::weak_ptr<Light>>& Enabled() {
@@ -28,7 +30,21 @@ void RenderSettings::Reset() {
     fogDensity = 0.01f;
 }
 
+void ReadFields(Catalog::FieldReader& r, Light& c) {
+    r.Read("color", c.color);
+    r.Read("intensity", c.intensity);
+    r.Read("cookie", c.cookieAsset);
+}
+
+namespace {
+const Catalog::RegisterComponent<Light> kLight{"Light"};
+}  // namespace
+
 Light::~Light() = default;
+
+void Light::Awake() {
+    if (!cookie && !cookieAsset.empty()) cookie = cookieAsset.Get();
+}
 
 void Light::OnEnable() { Enabled().push_back(std::static_pointer_cast<Light>(shared_from_this())); }
 

@@ -1,5 +1,8 @@
 // Directional lights and the scene's ambient light. A light shines along its object's
 // forward axis while it is enabled and its object is active.
+//
+// Scenes carry it as "Light" with the fields "color" ([r, g, b, a]), "intensity" and "cookie"
+// (the address of a texture, loaded when the light is created).
 #pragma once
 
 #include <memory>
@@ -7,7 +10,10 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/catalog/AssetRef.h"
 #include "platform/engine/Component.h"
+#include "platform/mesh/Texture.h"
+#include "platform/mesh/Texture2D.h"
 
 namespace Tamsel::Render {
 
@@ -31,12 +37,18 @@ public:
     LightType type = LightType::Directional;
     glm::vec4 color{1, 1, 1, 1};  // authored (sRGB) colour
     float intensity = 1;
+    // The texture that masks the light's beam (stage gobos); none: an even beam. The forward
+    // renderer draws directional lights without it.
+    std::shared_ptr<Engine::Texture> cookie;
+    // The cookie as content names it; it fills `cookie` when the light is created.
+    Catalog::AssetRef<Engine::Texture2D> cookieAsset;
     LightBakingOutput bakingOutput;
 
     // The lights that shine now, in the order they were enabled.
     static std::vector<std::shared_ptr<Light>> ActiveLights();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -45,6 +45,43 @@ TEST(Mathf, ApproximatelyFollowsTheRelativeAndSubnormalBounds) {
     }
 }
 
+TEST(Mathf, SmoothDampFollowsTheCriticallyDampedApproximation) {
+    // One step of 0.1 s from 0 toward 10 over 1 s: omega 2, x 0.2, decay 1 / 1.22108.
+    float velocity = 0;
+    const float first = Mathf::SmoothDamp(0, 10, velocity, 1, std::numeric_limits<float>::infinity(), 0.1f);
+    EXPECT_NEAR(first, 10 - 12 / 1.22108f, 1e-5f);
+    EXPECT_NEAR(velocity, 4 / 1.22108f, 1e-5f);
+
+    // It closes in without passing the target, and settles on it.
+    float value = first;
+    for (int i = 0; i < 200; ++i) {
+        const float next = Mathf::SmoothDamp(value, 10, velocity, 1, std::numeric_limits<float>::infinity(), 0.1f);
+        ASSERT_GE(next, value);
+        ASSERT_LE(next, 10.0f);
+        value = next;
+    }
+    EXPECT_NEAR(value, 10.0f, 1e-4f);
+
+    // The speed limit caps the step toward the target at maxSpeed x smoothTime.
+    velocity = 0;
+    float unlimited = 0;
+    const float capped = Mathf::SmoothDamp(0, 1000, velocity, 1, 5, 0.1f);
+    EXPECT_NEAR(capped, Mathf::SmoothDamp(0, 5, unlimited, 1, 1000, 0.1f), 1e-5f);
+    EXPECT_NEAR(velocity, unlimited, 1e-5f);
+
+    // A step that would pass the target stops on it with no velocity left; a frame of no time
+    // on the target leaves a number, not NaN.
+    velocity = 100;
+    EXPECT_EQ(Mathf::SmoothDamp(9.9f, 10, velocity, 1, std::numeric_limits<float>::infinity(), 0.1f), 10.0f);
+    EXPECT_EQ(velocity, 0.0f);
+    velocity = -3;
+    EXPECT_EQ(Mathf::SmoothDamp(10, 10, velocity, 1, std::numeric_limits<float>::infinity(), 0), 10.0f);
+    EXPECT_EQ(velocity, 0.0f);
+    // A smoothing time of 0 counts as 0.0001 s: all but on the target in one step.
+    velocity = 0;
+    EXPECT_NEAR(Mathf::SmoothDamp(0, 1, velocity, 0, std::numeric_limits<float>::infinity(), 0.1f), 1.0f, 1e-5f);
+}
+
 TEST(Rotation, EulerAnglesRoundTripIntoZeroTo360) {
     struct Case {
         glm::vec3 in, out;

@@ -87,6 +87,31 @@ TEST(Transform, WorldSettersAndEulerAnglesUnderATurnedParent) {
     EXPECT_TRUE(Near(child->transform().forward(), glm::normalize(glm::vec3(0, 0, 5) - child->transform().position())));
 }
 
+TEST(Transform, TurnsAboutTheOwnAxesOrTheWorldAxes) {
+    Engine engine;
+    auto parent = Make("parent", {0, 0, 0}, {0, 0, 90}, {1, 1, 1});
+    auto child = Make("child", {0, 0, 0}, {30, 0, 0}, {1, 1, 1}, parent);
+    const glm::quat start = child->transform().rotation();
+    child->transform().Rotate({0, 1, 0}, 40, Space::Self);
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), start * AngleAxis(40, {0, 1, 0})));
+    child->transform().set_rotation(start);
+    child->transform().Rotate({0, 1, 0}, 40, Space::World);
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), AngleAxis(40, {0, 1, 0}) * start));
+    // Euler turns the same way: Z, then X, then Y.
+    child->transform().set_rotation(start);
+    child->transform().Rotate({10, 20, 30}, Space::Self);
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), start * Euler(10, 20, 30)));
+    child->transform().set_rotation(start);
+    child->transform().Rotate({10, 20, 30}, Space::World);
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), Euler(10, 20, 30) * start));
+    // Euler angles written in the parent's space and in the world's.
+    child->transform().set_localEulerAngles({0, 0, 45});
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), Euler(0, 0, 90) * Euler(0, 0, 45)));
+    child->transform().set_eulerAngles({0, 0, 200});
+    EXPECT_TRUE(SameRotation(child->transform().rotation(), Euler(0, 0, 200)));
+    EXPECT_TRUE(Near(child->transform().localEulerAngles(), {0, 0, 110}, 1e-3f));
+}
+
 struct ParentCase {
     const char* what;
     glm::vec3 position, euler, scale;

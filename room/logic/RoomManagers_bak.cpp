@@ -4,12 +4,6 @@ namespace Tamsel::HotScripts::AudioRoom_Bak {
 
 AudioRoomEffectMgr_bak::~AudioRoomEffectMgr_bak() = default;
 AudioRoomRoleResourceMgr_bak::~AudioRoomRoleResourceMgr_bak() = default;
-AudioRoomScene3dMgr_bak::~AudioRoomScene3dMgr_bak() = default;
 AudioRoomRoleMgr_bak::~AudioRoomRoleMgr_bak() = default;
-
-void AudioRoomScene3dMgr_bak::Start() {
-    // The seat buttons themselves come with the room's seats; here the step is marked done.
-    seatButtonsBuilt_ = true;
-}
 
 }  // namespace Tamsel::HotScripts::AudioRoom_Bak

@@ -1,6 +1,6 @@
 // The reference room's managers that are still placeholders (the local room server is in
-// room/data, the seat manager in room/seatsui). Each overrides Init, Start and OnDestroy without the base (so its State stays
-// Inited); what they do comes with the room's roles, seats, effects and resources.
+// room/data, the seat manager in room/seatsui). Each overrides Init, Start and OnDestroy without the base (so its State
+// stays Inited); what they do comes with the room's roles, seats, effects and resources.
 #pragma once
 
 #include "room/logic/BaseGameManager_bak.h"

@@ -48,8 +48,8 @@ public:
     glm::mat4 GetEntranceInfo() const;
     glm::mat4 GetExitInfo() const;
 
-    int sceneId;                                        // given at creation; only for the error line
-    std::shared_ptr<ChairCfg> sceneCfg;                 // the copy of the layout (seats shared with the scene)
+    int sceneId;                                           // given at creation; only for the error line
+    std::shared_ptr<ChairCfg> sceneCfg;                    // the copy of the layout (seats shared with the scene)
     std::vector<std::shared_ptr<ChairBtn_bak>> chairBtns;  // one per seat, in layout order
     // Raised with sceneId once the buttons have been made.
     static inline Common::MulticastDelegate<int> OnInitScene3dData;

@@ -76,14 +76,12 @@ void ChairBtn_bak::RefreshState() {
             iconShown = true;
             texture = kOccupyingIcon;
             break;
-        case ChairState::Occupied:
-            break;
+        case ChairState::Occupied: break;
         case ChairState::Idle:
             iconShown = touchable = true;
             texture = chairInfo->type == ChairType::ON_AUDIO ? kIdleOnMicIcon : kIdleAudienceIcon;
             break;
-        default:
-            return;  // not a state: nothing changes
+        default: return;  // not a state: nothing changes
     }
     if (hudIcon) hudIcon->set_enabled(iconShown);
     if (collider) collider->set_enabled(touchable);

@@ -4,12 +4,12 @@
 
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Engine.h"
+#include "platform/mesh/Renderer.h"
+#include "platform/physics/Collider.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 #include "room/root/AppRoot_bak.h"
 #include "room/seatsui/AudioRoomScene3dMgr_bak.h"
-#include "platform/physics/Collider.h"
-#include "platform/mesh/Renderer.h"
 #include "tests/support/ConsoleLines.h"
 
 namespace {

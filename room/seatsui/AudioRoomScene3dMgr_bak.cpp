@@ -52,7 +52,7 @@ void AudioRoomScene3dMgr_bak::Start() {
 }
 
 void AudioRoomScene3dMgr_bak::OnDestroy() {
-    if (btnRoot) Engine::DestroyImmediate(btnRoot);
+    if (Engine::IsAlive(btnRoot)) Engine::DestroyImmediate(btnRoot);
     btnRoot.reset();
     chairBtns.clear();
     sceneCfg.reset();

@@ -27,7 +27,7 @@ ChairBtn_bak::~ChairBtn_bak() = default;
 
 void ChairBtn_bak::Awake() {
     onShortClickEvent = Common::Action(this, &ChairBtn_bak::OnClick, "OnClick");
-    hudIcon = GetComponent<Engine::Renderer>();
+    hudIcon = GetComponent<Engine::MeshRenderer>();
     collider = GetComponent<Physics::SphereCollider>();
     if (collider) initHudScale = collider->radius;
     if (auto go = gameObject()) {

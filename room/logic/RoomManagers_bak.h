@@ -1,29 +1,12 @@
-// The reference room's managers that are still placeholders (the local room server is in
-// room/data, the seat manager in room/seatsui). Each overrides Init, Start and OnDestroy without the base (so its State
-// stays Inited); what they do comes with the room's roles, seats, effects and resources.
+// The reference room's manager that is still a placeholder (the local room server is in
+// room/data, the seat manager in room/seatsui, the effects and role resources in room/roleres).
+// It overrides Init, Start and OnDestroy without the base (so its State stays Inited); what it
+// does comes with the room's roles.
 #pragma once
 
 #include "room/logic/BaseGameManager_bak.h"
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
-
-class AudioRoomEffectMgr_bak : public BaseGameManager_bak {
-public:
-    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomEffectMgr_bak";
-    ~AudioRoomEffectMgr_bak() override;
-    void Init() override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
-
-class AudioRoomRoleResourceMgr_bak : public BaseGameManager_bak {
-public:
-    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleResourceMgr_bak";
-    ~AudioRoomRoleResourceMgr_bak() override;
-    void Init() override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
 
 class AudioRoomRoleMgr_bak : public BaseGameManager_bak {
 public:

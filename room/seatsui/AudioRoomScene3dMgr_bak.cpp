@@ -4,7 +4,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/FindByName.h"
+#include "platform/engine/FindObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/LayerMask.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/FindByName.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/mesh/Renderer.h"
 #include "platform/physics/Collider.h"
@@ -67,22 +66,6 @@ TEST(Copies, TakeTheirRendererCollidersLabelTagAndLayerAlong) {
     EXPECT_EQ(copiedLabel->text, "3:Seat");
     EXPECT_EQ(copiedLabel->color, glm::vec4(0, 0, 1, 1));
     EXPECT_FLOAT_EQ(copiedLabel->fontSize, 12);
-}
-
-TEST(FindActiveObject, FindsTheFirstActiveObjectOfANameAcrossTheScene) {
-    Engine::Engine engine;
-    auto hidden = Engine::GameObject::Create("DynamicRoot");
-    hidden->SetActive(false);
-    EXPECT_FALSE(Engine::FindActiveObject("DynamicRoot"));
-    auto parent = Engine::GameObject::Create("Room");
-    auto nested = Engine::GameObject::Create("DynamicRoot");
-    nested->SetParent(parent);
-    Engine::GameObject::Create("DynamicRoot");
-    EXPECT_EQ(Engine::FindActiveObject("DynamicRoot"), nested);
-    parent->SetActive(false);  // inactive in the hierarchy
-    EXPECT_NE(Engine::FindActiveObject("DynamicRoot"), nested);
-    EXPECT_TRUE(Engine::FindActiveObject("DynamicRoot"));
-    EXPECT_FALSE(Engine::FindActiveObject("Nowhere"));
 }
 
 }  // namespace

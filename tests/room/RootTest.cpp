@@ -8,6 +8,8 @@
 #include "platform/physics/Collider.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
+#include "room/roleres/AudioRoomEffectMgr_bak.h"
+#include "room/roleres/AudioRoomRoleResourceMgr_bak.h"
 #include "room/root/AppRoot_bak.h"
 #include "room/seatsui/AudioRoomScene3dMgr_bak.h"
 #include "tests/support/ConsoleLines.h"
@@ -25,7 +27,8 @@ protected:
     Tamsel::Testing::ConsoleLines console;
 };
 
-// A room scene's seats: a layout of two seats and the button template.
+// A room scene's seats: a layout of two seats and the button template (the test makes
+// "DynamicRoot").
 void SeatsScene() {
     auto layout = Engine::GameObject::Create("Seats")->AddComponent<Tamsel::AudioRoomChairCfgMgr>();
     for (int idx : {3, 5}) {
@@ -33,7 +36,6 @@ void SeatsScene() {
         seat->idx = idx;
         layout->_chairInfos.push_back(seat);
     }
-    Engine::GameObject::Create("DynamicRoot");
     auto hud = Engine::GameObject::Create("SceneHUD");
     hud->AddComponent<Engine::MeshRenderer>();
     hud->AddComponent<Tamsel::Physics::SphereCollider>();
@@ -41,6 +43,7 @@ void SeatsScene() {
 
 TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
     Engine::Engine engine;
+    auto dynamicRoot = Engine::GameObject::Create("DynamicRoot");
     SeatsScene();
     auto go = Engine::GameObject::Create("AppRoot");
     go->AddComponent<AppRoot_bak>();
@@ -58,17 +61,30 @@ TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->sceneId, 0);
     ASSERT_EQ(scene->chairBtns.size(), 2u);  // started: one button per seat
+    EXPECT_EQ(scene->btnRoot->transform().parent(), dynamicRoot);
     // The server takes its seats from the seat manager.
     ASSERT_TRUE(server->GetEmptyChair());
     EXPECT_EQ(server->GetEmptyChair()->idx, 3);
     EXPECT_FALSE(server->IsChairEmpty(4));
     EXPECT_EQ(scene->State, BaseGameManager_bak::WorkStatus::Inited);  // overrides skip the base
     EXPECT_EQ(engine.targetFrameRate(), 60);
+    auto effects = BaseGameManager_bak::Instance<AudioRoomEffectMgr_bak>();
+    auto resources = BaseGameManager_bak::Instance<AudioRoomRoleResourceMgr_bak>();
+    ASSERT_TRUE(effects);
+    ASSERT_TRUE(resources);
+    auto effectRoot = effects->effectRoot;
+    ASSERT_TRUE(effectRoot);
+    EXPECT_EQ(effectRoot->transform().parent(), dynamicRoot);
+    EXPECT_FALSE(resources->HasInit());
     engine.Step(1.0f / 30);
     EXPECT_EQ(BaseGameManager_bak::RegisteredNames().size(), 5u);  // each frame it does nothing
+    EXPECT_TRUE(resources->HasInit());  // no catalog holds the room's content: ready all the same
+    EXPECT_FALSE(effects->effect_Start_Init());
 
     Engine::DestroyImmediate(go);
     EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());
+    engine.Step(1.0f / 30);
+    EXPECT_FALSE(Engine::IsAlive(effectRoot));
 }
 
 TEST_F(Root, ARoomSceneHoldsTheRootByName) {

@@ -14,6 +14,8 @@ void CopyInto(const GameObject& original, GameObject& copy) {
         if (!child->IsAlive()) continue;
         auto childCopy = GameObject::Create(child->name());
         childCopy->SetActive(child->activeSelf());
+        childCopy->set_tag(child->tag());
+        childCopy->set_layer(child->layer());
         childCopy->SetParent(copy.shared_from_this());
         const auto& pose = child->transform();
         childCopy->transform().SetLocalPositionAndRotation(pose.localPosition(), pose.localRotation());
@@ -31,6 +33,8 @@ std::shared_ptr<GameObject> Instantiate(const std::shared_ptr<GameObject>& origi
     }
     auto copy = GameObject::Create(original->name());
     copy->SetActive(false);
+    copy->set_tag(original->tag());
+    copy->set_layer(original->layer());
     // The copy takes the original's world position and rotation and its local scale.
     copy->transform().SetPositionAndRotation(original->transform().position(), original->transform().rotation());
     copy->transform().set_localScale(original->transform().localScale());

@@ -1,5 +1,5 @@
 // The engine's object copy: a new scene object tree shaped like the original (names, active
-// flags, local poses, children), with a copy of each component that knows how to copy itself.
+// flags, tags, layers, local poses, children), with a copy of each component that knows how to copy itself.
 #pragma once
 
 #include <memory>

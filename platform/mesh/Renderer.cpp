@@ -49,6 +49,19 @@ Bounds Renderer::bounds() const {
     return mesh->bounds().Transformed(go->transform().localToWorldMatrix());
 }
 
+void Renderer::CopyRendererTo(Renderer& copy) const {
+    copy.sharedMaterials_ = sharedMaterials_;
+    copy.sortingOrder = sortingOrder;
+    copy.sortingLayerID = sortingLayerID;
+    copy.lightmapIndex = lightmapIndex;
+    copy.lightmapScaleOffset = lightmapScaleOffset;
+    copy.set_enabled(enabled());
+}
+
+void MeshFilter::CloneTo(GameObject& clone) const { clone.AddComponent<MeshFilter>()->sharedMesh = sharedMesh; }
+
+void MeshRenderer::CloneTo(GameObject& clone) const { CopyRendererTo(*clone.AddComponent<MeshRenderer>()); }
+
 std::shared_ptr<Mesh> MeshFilter::mesh() {
     if (!ownMesh_ && sharedMesh) {
         sharedMesh = sharedMesh->Copy();

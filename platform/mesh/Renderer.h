@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/mesh/Bounds.h"
 #include "platform/mesh/Material.h"
 #include "platform/mesh/Mesh.h"
@@ -42,14 +43,20 @@ public:
     // The world box around what it draws.
     virtual Bounds bounds() const;
 
+protected:
+    // What a copy of this renderer takes along (Instantiate): the same shared materials, its
+    // sorting, its lightmap and whether it is enabled.
+    void CopyRendererTo(Renderer& copy) const;
+
 private:
     std::vector<std::shared_ptr<Material>> sharedMaterials_;
     bool ownMaterials_ = false;
 };
 
 // Holds the mesh that a MeshRenderer on the same object draws.
-class MeshFilter : public Component {
+class MeshFilter : public Component, public ICloneableComponent {
 public:
+    void CloneTo(GameObject& clone) const override;
     std::shared_ptr<Mesh> sharedMesh;
     // The filter's own copy of the mesh, made on first use.
     std::shared_ptr<Mesh> mesh();
@@ -58,8 +65,9 @@ private:
     bool ownMesh_ = false;
 };
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public ICloneableComponent {
 public:
+    void CloneTo(GameObject& clone) const override;
     std::shared_ptr<Mesh> drawnMesh() const override;
 };
 

@@ -48,6 +48,13 @@ const std::vector<Collider*>& Collider::enabledColliders() { return Enabled(); }
 
 BoxCollider::~BoxCollider() = default;
 
+void BoxCollider::CloneTo(Engine::GameObject& clone) const {
+    auto copy = clone.AddComponent<BoxCollider>();
+    copy->center = center;
+    copy->size = size;
+    copy->set_enabled(enabled());
+}
+
 BoxShape BoxCollider::shape() const {
     auto go = gameObject();
     if (!go) return {};
@@ -67,6 +74,13 @@ bool BoxCollider::BoxCastShape(const SweptBox& swept, const glm::vec3& direction
 }
 
 SphereCollider::~SphereCollider() = default;
+
+void SphereCollider::CloneTo(Engine::GameObject& clone) const {
+    auto copy = clone.AddComponent<SphereCollider>();
+    copy->center = center;
+    copy->radius = radius;
+    copy->set_enabled(enabled());
+}
 
 SphereShape SphereCollider::shape() const {
     auto go = gameObject();

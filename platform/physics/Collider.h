@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/mesh/Bounds.h"
 #include "platform/physics/Shapes.h"
 
@@ -36,9 +37,10 @@ protected:
 };
 
 // A box: `center` and `size` in the object's own space.
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, public Engine::ICloneableComponent {
 public:
     ~BoxCollider() override;
+    void CloneTo(Engine::GameObject& clone) const override;
 
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
@@ -52,9 +54,10 @@ public:
 
 // A sphere: `center` in the object's own space; the radius grows with the largest of the
 // object's world scales.
-class SphereCollider : public Collider {
+class SphereCollider : public Collider, public Engine::ICloneableComponent {
 public:
     ~SphereCollider() override;
+    void CloneTo(Engine::GameObject& clone) const override;
 
     glm::vec3 center{0.0f};
     float radius = 0.5f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
+
 namespace Tamsel::Render {
 namespace {
 
@@ -28,6 +30,15 @@ int Characters(const std::string& line) {
 TextMeshPro::TextMeshPro() { set_sharedMaterial(std::make_shared<Engine::Material>("TextLabel", "Unlit/Transparent")); }
 
 TextMeshPro::~TextMeshPro() = default;
+
+void TextMeshPro::CloneTo(Engine::GameObject& clone) const {
+    auto copy = clone.AddComponent<TextMeshPro>();
+    CopyRendererTo(*copy);
+    copy->text = text;
+    copy->color = color;
+    copy->fontSize = fontSize;
+    copy->lineSpacing = lineSpacing;
+}
 
 int TextMeshPro::lineCount() const { return text.empty() ? 0 : static_cast<int>(Lines(text).size()); }
 

@@ -17,10 +17,12 @@
 
 namespace Tamsel::Render {
 
-class TextMeshPro : public Engine::Renderer {
+class TextMeshPro : public Engine::Renderer, public Engine::ICloneableComponent {
 public:
     TextMeshPro();
     ~TextMeshPro() override;
+    // The copy's text, colour and layout, and its renderer settings.
+    void CloneTo(Engine::GameObject& clone) const override;
 
     std::string text;
     glm::vec4 color{1, 1, 1, 1};

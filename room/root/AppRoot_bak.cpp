@@ -6,6 +6,7 @@
 #include "room/logic/RoomManagers_bak.h"
 #include "room/roleres/AudioRoomEffectMgr_bak.h"
 #include "room/roleres/AudioRoomRoleResourceMgr_bak.h"
+#include "room/seatsui/AudioRoomScene3dMgr_bak.h"
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
 void ReadFields(Catalog::FieldReader&, AppRoot_bak&) {}  // no fields
@@ -24,7 +25,12 @@ void AppRoot_bak::Start() {
     BaseGameManager_bak::NewMgr<AudioRoomScene3dMgr_bak>(0);
     if (auto scene = BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>()) scene->Start();
     BaseGameManager_bak::NewMgr<AudioRoomRoleMgr_bak>();
-    BaseGameManager_bak::NewMgr<AudioRoom::AudioRoomNetDataMgr_bak>();
+    auto server = BaseGameManager_bak::NewMgr<AudioRoom::AudioRoomNetDataMgr_bak>();
+    // The server takes its seats from the seat manager at each use (none once it has gone).
+    server->chairLayoutSource = []() -> const ChairLayout* {
+        auto seats = BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>();
+        return seats ? seats->sceneCfg.get() : nullptr;
+    };
     Engine::Engine::Current().set_targetFrameRate(kTargetFrameRate);
 }
 

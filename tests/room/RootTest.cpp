@@ -4,11 +4,14 @@
 
 #include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Engine.h"
+#include "platform/mesh/Renderer.h"
+#include "platform/physics/Collider.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 #include "room/roleres/AudioRoomEffectMgr_bak.h"
 #include "room/roleres/AudioRoomRoleResourceMgr_bak.h"
 #include "room/root/AppRoot_bak.h"
+#include "room/seatsui/AudioRoomScene3dMgr_bak.h"
 #include "tests/support/ConsoleLines.h"
 
 namespace {
@@ -24,9 +27,24 @@ protected:
     Tamsel::Testing::ConsoleLines console;
 };
 
+// A room scene's seats: a layout of two seats and the button template (the test makes
+// "DynamicRoot").
+void SeatsScene() {
+    auto layout = Engine::GameObject::Create("Seats")->AddComponent<Tamsel::AudioRoomChairCfgMgr>();
+    for (int idx : {3, 5}) {
+        auto seat = std::make_shared<Tamsel::ChairInfo>();
+        seat->idx = idx;
+        layout->_chairInfos.push_back(seat);
+    }
+    auto hud = Engine::GameObject::Create("SceneHUD");
+    hud->AddComponent<Engine::MeshRenderer>();
+    hud->AddComponent<Tamsel::Physics::SphereCollider>();
+}
+
 TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
     Engine::Engine engine;
     auto dynamicRoot = Engine::GameObject::Create("DynamicRoot");
+    SeatsScene();
     auto go = Engine::GameObject::Create("AppRoot");
     go->AddComponent<AppRoot_bak>();
     EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());  // not before it first runs
@@ -38,10 +56,16 @@ TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
                             "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleMgr_bak",
                             "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomNetDataMgr_bak"));
     auto scene = BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>();
-    ASSERT_TRUE(BaseGameManager_bak::Instance<Tamsel::HotScripts::AudioRoom::AudioRoomNetDataMgr_bak>());
+    auto server = BaseGameManager_bak::Instance<Tamsel::HotScripts::AudioRoom::AudioRoomNetDataMgr_bak>();
+    ASSERT_TRUE(server);
     ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->sceneId(), 0);
-    EXPECT_TRUE(scene->seatButtonsBuilt());
+    EXPECT_EQ(scene->sceneId, 0);
+    ASSERT_EQ(scene->chairBtns.size(), 2u);  // started: one button per seat
+    EXPECT_EQ(scene->btnRoot->transform().parent(), dynamicRoot);
+    // The server takes its seats from the seat manager.
+    ASSERT_TRUE(server->GetEmptyChair());
+    EXPECT_EQ(server->GetEmptyChair()->idx, 3);
+    EXPECT_FALSE(server->IsChairEmpty(4));
     EXPECT_EQ(scene->State, BaseGameManager_bak::WorkStatus::Inited);  // overrides skip the base
     EXPECT_EQ(engine.targetFrameRate(), 60);
     auto effects = BaseGameManager_bak::Instance<AudioRoomEffectMgr_bak>();

@@ -25,16 +25,6 @@ CorrectionMode Mode(int mode) {
     return static_cast<CorrectionMode>(mode);
 }
 
-// The role list as the scripts read it: the transforms still there, in list order.
-std::vector<TransformPtr> LiveRoles() {
-    std::vector<TransformPtr> roles;
-    for (const auto& weak : CinemachineHideCullingObjects::ShouldCullOffTransforms()) {
-        auto transform = weak.lock();
-        if (transform && transform->gameObject().IsAlive()) roles.push_back(std::move(transform));
-    }
-    return roles;
-}
-
 void ReplaceRoles(const std::vector<TransformPtr>& roles) {
     auto& list = CinemachineHideCullingObjects::ShouldCullOffTransforms();
     list.assign(roles.begin(), roles.end());
@@ -79,7 +69,7 @@ void BindRoomCamera(lua_State* L, ScriptHolds& /*holds*/) {
 
     ClassBuilder<CinemachineHideCullingObjects>(L, "Tamsel.CinemachineHideCullingObjects")
         .Base<Engine::Component>()
-        .StaticGetter("ShouldCullOffTransforms", [] { return LiveRoles(); })
+        .StaticGetter("ShouldCullOffTransforms", [] { return CinemachineHideCullingObjects::LiveCullOffTransforms(); })
         .StaticSetter("ShouldCullOffTransforms", [](std::vector<TransformPtr> roles) { ReplaceRoles(roles); });
 
     ClassBuilder<CharacterVirtualHeadRig> rig(L, "Tamsel.CharacterVirtualHeadRig");

@@ -101,16 +101,8 @@ public:
         Common::EventCenter::ResetForTesting();
         BaseGameManager_bak::ResetForTesting();
         CinemachineHideCullingObjects::ShouldCullOffTransforms().clear();
-        Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
-            lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
-        });
-        auto main = GameObject::Create("Main Camera");
-        main->set_tag("MainCamera");
-        camera = main->AddComponent<Render::Camera>();
-        camera->cullingMask = 0x0F;
-        camera->allowHDR = false;
-        camera->renderPostProcessing = false;
-        camera->orthographic = true;
+        Testing::CaptureConsole(lines);
+        camera = Testing::MakeMainCamera();
         camera->fieldOfView = 70;
         camera->nearClipPlane = 0.5f;
         camera->farClipPlane = 300;
@@ -202,28 +194,25 @@ std::string CameraState(const Render::Camera& c) {
     return out.str();
 }
 
+// The switches in order (aimed at the avatar), then the live set-up's kind.
+std::string LiveAfter(RoomFixture& f, std::initializer_list<std::pair<CMType, bool>> switches) {
+    for (const auto& [type, forced] : switches) f.rig->Switch(type, forced);
+    return TypeName(f.rig->Live());
+}
+
 const DifferenceRow kRows[] = {
     {"noProtectionPeriod",
-     [](RoomFixture& f) {
-         f.rig->Switch(CMType::FullView, true);
-         f.rig->Switch(CMType::FollowLook, false);
-         return std::string(TypeName(f.rig->Live()));
-     },
+     [](RoomFixture& f) { return LiveAfter(f, {{CMType::FullView, true}, {CMType::FollowLook, false}}); },
      "FullView", "FollowLook"},
     {"noRoleDetailStickiness",
-     [](RoomFixture& f) {
-         f.rig->Switch(CMType::RoleDetail, false);
-         f.rig->Switch(CMType::FollowLook, false);
-         return std::string(TypeName(f.rig->Live()));
-     },
+     [](RoomFixture& f) { return LiveAfter(f, {{CMType::RoleDetail, false}, {CMType::FollowLook, false}}); },
      "RoleDetail", "FollowLook"},
     {"hostLockIsNotHeard",
      [](RoomFixture& f) {
          f.rig->Switch(CMType::FullView, false);
          Common::EventCenter::Broadcast(CameraMgr::kOnSetCameraState, true);
          f.engine.Step(0.1f);
-         f.rig->Switch(CMType::FollowLook, false);
-         return std::string(TypeName(f.rig->Live()));
+         return LiveAfter(f, {{CMType::FollowLook, false}});
      },
      "FullView", "FollowLook"},
     {"userCentreIsNotHeard",

@@ -202,10 +202,14 @@ std::string LiveAfter(RoomFixture& f, std::initializer_list<std::pair<CMType, bo
 
 const DifferenceRow kRows[] = {
     {"noProtectionPeriod",
-     [](RoomFixture& f) { return LiveAfter(f, {{CMType::FullView, true}, {CMType::FollowLook, false}}); },
+     [](RoomFixture& f) {
+         return LiveAfter(f, {{CMType::FullView, true}, {CMType::FollowLook, false}});
+     },
      "FullView", "FollowLook"},
     {"noRoleDetailStickiness",
-     [](RoomFixture& f) { return LiveAfter(f, {{CMType::RoleDetail, false}, {CMType::FollowLook, false}}); },
+     [](RoomFixture& f) {
+         return LiveAfter(f, {{CMType::RoleDetail, false}, {CMType::FollowLook, false}});
+     },
      "RoleDetail", "FollowLook"},
     {"hostLockIsNotHeard",
      [](RoomFixture& f) {

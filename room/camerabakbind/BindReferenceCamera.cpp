@@ -37,12 +37,7 @@ void BindReferenceCamera(lua_State* L, ScriptHolds& /*holds*/) {
     Bindings::AsComponent<RoleCtrl_bak>(ctrl);
 
     ClassBuilder<CameraMgr_bak> mgr(L, "Tamsel.HotScripts.AudioRoom_Bak.CameraMgr_bak");
-    mgr.Base<Engine::Component>()
-        .Getter("curCM", [](CameraMgr_bak& m) { return m.curCM(); })
-        .Method("GetCM", [](CameraMgr_bak& m, int type) { return m.GetCM(type); })
-        .Method("GetCM_Chair", [](CameraMgr_bak& m, int chairId) { return m.GetCM_Chair(chairId); })
-        .Method("GetCM_ChairGroup",
-                [](CameraMgr_bak& m, std::vector<int> chairIds) { return m.GetCM_ChairGroup(chairIds); })
+    CameraBind::SetUpLookups(mgr.Base<Engine::Component>())
         .Method("SetCurCM", [](CameraMgr_bak& m, std::shared_ptr<CM_Config> target,
                                CtrlPtr role) { m.SetCurCM(std::move(target), role); })
         .Method("GetBoneTr",

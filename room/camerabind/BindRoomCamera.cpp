@@ -56,12 +56,7 @@ void BindRoomCamera(lua_State* L, ScriptHolds& /*holds*/) {
     });
 
     ClassBuilder<CameraMgr> mgr(L, "Tamsel.CameraMgr");
-    mgr.Base<Engine::Component>()
-        .Getter("curCM", [](CameraMgr& m) { return m.curCM(); })
-        .Method("GetCM", [](CameraMgr& m, int type) { return m.GetCM(type); })
-        .Method("GetCM_Chair", [](CameraMgr& m, int chairId) { return m.GetCM_Chair(chairId); })
-        .Method("GetCM_ChairGroup",
-                [](CameraMgr& m, std::vector<int> chairIds) { return m.GetCM_ChairGroup(chairIds); })
+    SetUpLookups(mgr.Base<Engine::Component>())
         .Method("SetCurCM", [](CameraMgr& m, std::shared_ptr<CM_Config> target, TransformPtr role, bool forceSet) {
             m.SetCurCM(std::move(target), role, forceSet);
         });

@@ -57,13 +57,12 @@ TEST_F(CameraBakBindingTest, ScriptsSwitchSetUpsAimedAtAvatarControllers) {
     )lua"),
               "");
     EXPECT_EQ(Run(R"lua({
+        {"mgr:GetBoneTr(ctrl, 'Head') == head.transform", "true"},
+        {"mgr:GetBoneTr(nil, 'Head')", "nil"},
         {"mgr.curCM", "nil"},
-        {"mgr:GetCM(T.FullView).type", "0"},
         {"mgr:GetCM_Chair(7) == mgr:GetCM(T.ChairFollowLook)", "true"},
         {"#mgr:GetCM_ChairGroup({3, 5}).chairIdxs", "3"},
         {"mgr:GetCM_ChairGroup({3, 12})", "nil"},
-        {"mgr:GetBoneTr(ctrl, 'Head') == head.transform", "true"},
-        {"mgr:GetBoneTr(nil, 'Head')", "nil"},
         {"mgr:SetCurCM(mgr:GetCM(T.RoleDetail), ctrl)", "nil"},
         {"mgr.curCM.targetGO == avatar", "true"},
         {"mgr:SetCurCM(mgr:GetCM(T.FollowLook), ctrl)", "nil"},

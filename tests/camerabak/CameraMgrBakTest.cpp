@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/events/EventCenter.h"
-#include "platform/catalog/ComponentRegistry.h"
+#include "platform/catalog/ObjectTemplate.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -423,8 +423,50 @@ TEST_F(CameraMgrBakTest, SingleModeAimedAtADestroyedAvatarChecksNothing) {
 }
 
 TEST_F(CameraMgrBakTest, ComponentsAreMadeFromSceneFiles) {
-    for (const char* name : {"CameraMgr_bak", "CinemachineHideCullingObjects_bak", "RoleCtrl_bak"})
-        EXPECT_NE(Catalog::ComponentRegistry::Instance().Find(name), nullptr) << name;
+    Catalog::ObjectTemplate t;
+    std::string error;
+    ASSERT_TRUE(Catalog::ObjectTemplate::Parse(R"({"name": "Room", "components": [{"type": "CameraMgr_bak"}],
+        "children": [{"name": "Occluders", "components": [
+                         {"type": "CinemachineHideCullingObjects_bak", "fields": {"updateInterval": 0.5, "H": 3}}]},
+                     {"name": "Member", "components": [{"type": "RoleCtrl_bak"}]}]})",
+                                               t, error))
+        << error;
+    auto room = t.Instantiate(nullptr);
+    auto made = room->GetComponent<CameraMgr_bak>();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->hideBehaviour, room->GetComponent<HotScripts::AudioRoom_Bak::CinemachineHideCullingObjects_bak>());
+    auto occluders = room->transform().Find("Occluders")->GetComponent<OccluderHiderBase>();
+    ASSERT_TRUE(occluders);
+    EXPECT_FLOAT_EQ(occluders->updateInterval, 0.5f);
+    EXPECT_FLOAT_EQ(occluders->H, 3);
+    EXPECT_TRUE(room->transform().Find("Member")->GetComponent<RoleCtrl_bak>());
+    std::string bad;
+    EXPECT_FALSE(Catalog::ObjectTemplate::Parse(
+        R"({"name": "R", "components": [{"type": "CinemachineHideCullingObjects_bak", "fields": {"H": "tall"}}]})",
+        t, bad));
+}
+
+// Left as they were rather than failing: a switch with neither the target nor a full view,
+// a set-up whose camera is gone, a room without a main camera.
+TEST_F(CameraMgrBakTest, MissingCamerasAreSurvived) {
+    MakeRoom(Kind::Reference);
+    Engine::DestroyImmediate(cfg->cm_RoleDetail->cm.lock()->gameObject());
+    lines.clear();
+    reference->SetCurCM(cfg->cm_RoleDetail, ctrl);
+    EXPECT_THAT(lines, ::testing::Contains(kNullLine));
+    EXPECT_EQ(reference->curCM(), cfg->cm_FullView);
+
+    Engine::DestroyImmediate(cfg->cm_FullView->cm.lock()->gameObject());
+    reference->SetCurCM(nullptr, ctrl);
+    EXPECT_EQ(reference->curCM(), cfg->cm_FullView);  // nothing changed
+
+    Engine::DestroyImmediate(rigObject);
+    Engine::DestroyImmediate(camera->gameObject());
+    auto lone = GameObject::Create("Lone")->AddComponent<CameraMgr_bak>();
+    EXPECT_EQ(lone->mainCamera.lock(), nullptr);
+    engine.Step(0.1f);
+    lone->UnSetUpCamera();
+    Engine::DestroyImmediate(lone->gameObject());
 }
 
 }  // namespace

@@ -442,8 +442,8 @@ TEST_F(CameraMgrBakTest, ComponentsAreMadeFromSceneFiles) {
     EXPECT_TRUE(room->transform().Find("Member")->GetComponent<RoleCtrl_bak>());
     std::string bad;
     EXPECT_FALSE(Catalog::ObjectTemplate::Parse(
-        R"({"name": "R", "components": [{"type": "CinemachineHideCullingObjects_bak", "fields": {"H": "tall"}}]})",
-        t, bad));
+        R"({"name": "R", "components": [{"type": "CinemachineHideCullingObjects_bak", "fields": {"H": "tall"}}]})", t,
+        bad));
 }
 
 // Left as they were rather than failing: a switch with neither the target nor a full view,

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "core/pool/PoolBase.h"
 
@@ -30,8 +31,14 @@ public:
         : Base(std::move(actionOnGet), std::move(actionOnRelease), collectionCheck),
           m_ActionOnCreate(std::move(ationOnCreate)) {}
 
+    // A type without a public default constructor (a scene object) needs the factory; without
+    // one the pool makes none.
     Item Get() {
-        return this->TakeOrMake([this] { return m_ActionOnCreate ? m_ActionOnCreate() : std::make_shared<T>(); });
+        return this->TakeOrMake([this]() -> Item {
+            if (m_ActionOnCreate) return m_ActionOnCreate();
+            if constexpr (std::is_default_constructible_v<T>) return std::make_shared<T>();
+            return nullptr;
+        });
     }
     void Release(const Item& element) {
         if (this->MayRelease(element, "ObjectPool")) this->Push(element);

@@ -6,7 +6,7 @@
 //               serves Sprite requests
 //   Sprite      a texture shown as a sprite
 //   GameObject  an object template (.template, JSON) or a model (.glb), instantiated into
-//               scene objects
+//               scene objects, or loaded whole as a TemplateAsset (TemplateAsset.h)
 //   SceneInstance a scene (.scene, JSON), loaded into the engine
 //   ScriptableObject a data asset (.asset, JSON) of a registered class (DataAsset.h)
 //   AnimatorController an animator controller (.controller, JSON; platform/anim)

@@ -2,8 +2,6 @@
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
 
-AudioRoomEffectMgr_bak::~AudioRoomEffectMgr_bak() = default;
-AudioRoomRoleResourceMgr_bak::~AudioRoomRoleResourceMgr_bak() = default;
 AudioRoomScene3dMgr_bak::~AudioRoomScene3dMgr_bak() = default;
 AudioRoomRoleMgr_bak::~AudioRoomRoleMgr_bak() = default;
 

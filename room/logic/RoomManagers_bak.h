@@ -7,24 +7,6 @@
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
 
-class AudioRoomEffectMgr_bak : public BaseGameManager_bak {
-public:
-    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomEffectMgr_bak";
-    ~AudioRoomEffectMgr_bak() override;
-    void Init() override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
-
-class AudioRoomRoleResourceMgr_bak : public BaseGameManager_bak {
-public:
-    static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomRoleResourceMgr_bak";
-    ~AudioRoomRoleResourceMgr_bak() override;
-    void Init() override {}
-    void Start() override {}
-    void OnDestroy() override {}
-};
-
 class AudioRoomScene3dMgr_bak : public BaseGameManager_bak {
 public:
     static constexpr const char* kFullName = "Tamsel.HotScripts.AudioRoom_Bak.AudioRoomScene3dMgr_bak";

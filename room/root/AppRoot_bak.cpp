@@ -4,6 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
+#include "room/roleres/AudioRoomEffectMgr_bak.h"
+#include "room/roleres/AudioRoomRoleResourceMgr_bak.h"
 
 namespace Tamsel::HotScripts::AudioRoom_Bak {
 void ReadFields(Catalog::FieldReader&, AppRoot_bak&) {}  // no fields

@@ -5,6 +5,8 @@
 
 #include "platform/catalog/ContentPath.h"
 #include "platform/catalog/Sha256.h"
+#include "platform/catalog/TemplateAsset.h"
+#include "platform/engine/FindObject.h"
 #include "tests/catalog/support/ContentFixture.h"
 
 namespace {
@@ -242,6 +244,31 @@ TEST_F(CatalogLoadTest, InstancesAndScenesGoThroughTheEngine) {
 }
 
 }  // namespace
+
+TEST_F(CatalogLoadTest, ATemplateLoadsWholeAndIsCopiedAtWill) {
+    auto& catalog = ContentCatalog::Instance();
+    ASSERT_TRUE(LoadCatalog(url_));
+    auto op = catalog.LoadAssetAsync<TemplateAsset>(Find("Assets/lamp.template", "GameObject"));
+    ASSERT_TRUE(Finish(op));
+    ASSERT_EQ(op->Status(), AsyncOperationStatus::Succeeded) << op->OperationException();
+    EXPECT_EQ(Engine::FindActiveObject("Lamp"), nullptr);  // nothing is made until asked
+    auto parent = Engine::GameObject::Create("Shelf");
+    auto first = op->Result()->Instantiate(parent);
+    auto second = op->Result()->Instantiate(parent);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    for (const auto& lamp : {first, second}) {
+        EXPECT_EQ(lamp->name(), "Lamp");
+        EXPECT_EQ(lamp->transform().parent(), parent);
+        ASSERT_EQ(lamp->transform().childCount(), 2);
+        EXPECT_FALSE(lamp->transform().Find("Cord")->activeSelf());
+    }
+
+    std::string error;
+    EXPECT_FALSE(TemplateAsset::FromBytes("Assets/bad.template", R"({"name": 7})", error));
+    EXPECT_FALSE(error.empty());
+}
 
 TEST_F(CatalogLoadTest, HeldLoadsCompleteOnCommandInAnyOrder) {
     auto& catalog = ContentCatalog::Instance();

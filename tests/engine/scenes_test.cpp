@@ -1,6 +1,7 @@
 // Scene loads (single and additive), unloads, kept objects and finding components.
 #include <gtest/gtest.h>
 
+#include "platform/engine/FindObject.h"
 #include "tests/engine/Recorder.h"
 
 namespace Tamsel::Engine {
@@ -55,6 +56,31 @@ TEST(Scenes, FindObjectOfTypeTakesDerivedTypesAndSkipsInactiveObjects) {
     DontDestroyOnLoad(*keptObject);
     DestroyImmediate(shown);
     EXPECT_EQ(FindObjectOfType<Marker>(), keptMarker) << "kept objects are searched too";
+}
+
+TEST(Scenes, FindActiveObjectTakesTheFirstActiveOneOfTheNameInLoadOrder) {
+    EXPECT_EQ(FindActiveObject("Root"), nullptr) << "no engine";
+    Engine engine;
+    engine.LoadScene("base", LoadSceneMode::Single, [](Scene&) {
+        auto shelf = GameObject::Create("Shelf");
+        shelf->SetActive(false);
+        GameObject::Create("Root")->SetParent(shelf);  // under an inactive parent
+    });
+    EXPECT_EQ(FindActiveObject("Root"), nullptr);
+    std::shared_ptr<GameObject> nested, later;
+    engine.LoadScene("extra", LoadSceneMode::Additive, [&](Scene&) {
+        nested = GameObject::Create("Root");
+        nested->SetParent(GameObject::Create("Holder"));
+        later = GameObject::Create("Root");
+    });
+    EXPECT_EQ(FindActiveObject("Root"), nested);
+    DestroyImmediate(nested);
+    EXPECT_EQ(FindActiveObject("Root"), later);
+    DestroyImmediate(later);
+    auto kept = GameObject::Create("Root");
+    DontDestroyOnLoad(*kept);
+    EXPECT_EQ(FindActiveObject("Root"), kept) << "kept objects are searched too";
+    EXPECT_EQ(FindActiveObject("root"), nullptr) << "names match exactly";
 }
 
 TEST(Scenes, KeepingAChildKeepsItsRoot) {

@@ -6,6 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
+#include "room/roleres/AudioRoomEffectMgr_bak.h"
+#include "room/roleres/AudioRoomRoleResourceMgr_bak.h"
 #include "room/root/AppRoot_bak.h"
 #include "tests/support/ConsoleLines.h"
 
@@ -24,6 +26,7 @@ protected:
 
 TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
     Engine::Engine engine;
+    auto dynamicRoot = Engine::GameObject::Create("DynamicRoot");
     auto go = Engine::GameObject::Create("AppRoot");
     go->AddComponent<AppRoot_bak>();
     EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());  // not before it first runs
@@ -41,11 +44,23 @@ TEST_F(Root, TheRootMakesTheFiveManagersInOrderAndFinishesThemWhenDestroyed) {
     EXPECT_TRUE(scene->seatButtonsBuilt());
     EXPECT_EQ(scene->State, BaseGameManager_bak::WorkStatus::Inited);  // overrides skip the base
     EXPECT_EQ(engine.targetFrameRate(), 60);
+    auto effects = BaseGameManager_bak::Instance<AudioRoomEffectMgr_bak>();
+    auto resources = BaseGameManager_bak::Instance<AudioRoomRoleResourceMgr_bak>();
+    ASSERT_TRUE(effects);
+    ASSERT_TRUE(resources);
+    auto effectRoot = effects->effectRoot;
+    ASSERT_TRUE(effectRoot);
+    EXPECT_EQ(effectRoot->transform().parent(), dynamicRoot);
+    EXPECT_FALSE(resources->HasInit());
     engine.Step(1.0f / 30);
     EXPECT_EQ(BaseGameManager_bak::RegisteredNames().size(), 5u);  // each frame it does nothing
+    EXPECT_TRUE(resources->HasInit());  // no catalog holds the room's content: ready all the same
+    EXPECT_FALSE(effects->effect_Start_Init());
 
     Engine::DestroyImmediate(go);
     EXPECT_TRUE(BaseGameManager_bak::RegisteredNames().empty());
+    engine.Step(1.0f / 30);
+    EXPECT_FALSE(Engine::IsAlive(effectRoot));
 }
 
 TEST_F(Root, ARoomSceneHoldsTheRootByName) {

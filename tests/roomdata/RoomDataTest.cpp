@@ -2,7 +2,6 @@
 // with a scripted random source and a small seat layout.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
@@ -22,19 +22,7 @@ using Common::Delegate;
 using Common::EventCenter;
 using Common::ObjectRef;
 using Def = NetEventDefine;
-
-class ScriptedRandom : public Engine::RandomSource {
-public:
-    std::deque<int> ints;
-    std::vector<std::pair<int, int>> asked;
-    int Int(int lo, int hi) override {
-        asked.emplace_back(lo, hi);
-        int v = ints.empty() ? lo : ints.front();
-        if (!ints.empty()) ints.pop_front();
-        return v;
-    }
-    float Float(float lo, float) override { return lo; }
-};
+using Testing::ScriptedRandom;
 
 std::string Describe(const RoleDataList& list) {
     std::string out;

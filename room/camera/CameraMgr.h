@@ -18,12 +18,13 @@
 #include "room/camera/AudioRoomCameraCfg.h"
 #include "room/camera/CinemachineHideCullingObjects.h"
 #include "room/camera/CinemachineInputCtrl.h"
+#include "room/camera/RoomCameraRig.h"
 
 namespace Tamsel {
 
 class CameraMgr : public Engine::Component {
 public:
-    static constexpr const char* kBlendsAddress = "Assets/Scenes/AudioRoom_CfgDatas/Main Camera Blends.asset";
+    static constexpr const char* kBlendsAddress = CameraRig::kBlendsAddress;
     // The events it listens to (the scripts' and the host bridge's).
     static constexpr int kOnEnterUserCenter = 99902012;
     static constexpr int kOnExitUserCenter = 99902013;
@@ -81,7 +82,6 @@ protected:
     void LateUpdate() override;
 
 private:
-    void AimHider();
     std::shared_ptr<CM_Config> curCM_;
 };
 

@@ -25,16 +25,6 @@ CorrectionMode Mode(int mode) {
     return static_cast<CorrectionMode>(mode);
 }
 
-// The role list as the scripts read it: the transforms still there, in list order.
-std::vector<TransformPtr> LiveRoles() {
-    std::vector<TransformPtr> roles;
-    for (const auto& weak : CinemachineHideCullingObjects::ShouldCullOffTransforms()) {
-        auto transform = weak.lock();
-        if (transform && transform->gameObject().IsAlive()) roles.push_back(std::move(transform));
-    }
-    return roles;
-}
-
 void ReplaceRoles(const std::vector<TransformPtr>& roles) {
     auto& list = CinemachineHideCullingObjects::ShouldCullOffTransforms();
     list.assign(roles.begin(), roles.end());
@@ -66,12 +56,7 @@ void BindRoomCamera(lua_State* L, ScriptHolds& /*holds*/) {
     });
 
     ClassBuilder<CameraMgr> mgr(L, "Tamsel.CameraMgr");
-    mgr.Base<Engine::Component>()
-        .Getter("curCM", [](CameraMgr& m) { return m.curCM(); })
-        .Method("GetCM", [](CameraMgr& m, int type) { return m.GetCM(type); })
-        .Method("GetCM_Chair", [](CameraMgr& m, int chairId) { return m.GetCM_Chair(chairId); })
-        .Method("GetCM_ChairGroup",
-                [](CameraMgr& m, std::vector<int> chairIds) { return m.GetCM_ChairGroup(chairIds); })
+    SetUpLookups(mgr.Base<Engine::Component>())
         .Method("SetCurCM", [](CameraMgr& m, std::shared_ptr<CM_Config> target, TransformPtr role, bool forceSet) {
             m.SetCurCM(std::move(target), role, forceSet);
         });
@@ -79,7 +64,7 @@ void BindRoomCamera(lua_State* L, ScriptHolds& /*holds*/) {
 
     ClassBuilder<CinemachineHideCullingObjects>(L, "Tamsel.CinemachineHideCullingObjects")
         .Base<Engine::Component>()
-        .StaticGetter("ShouldCullOffTransforms", [] { return LiveRoles(); })
+        .StaticGetter("ShouldCullOffTransforms", [] { return CinemachineHideCullingObjects::LiveCullOffTransforms(); })
         .StaticSetter("ShouldCullOffTransforms", [](std::vector<TransformPtr> roles) { ReplaceRoles(roles); });
 
     ClassBuilder<CharacterVirtualHeadRig> rig(L, "Tamsel.CharacterVirtualHeadRig");

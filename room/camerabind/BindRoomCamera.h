@@ -7,6 +7,10 @@
 
 #include <lua.hpp>
 
+#include <vector>
+
+#include "platform/script/Binding.h"
+#include "room/camera/AudioRoomCameraCfg.h"
 #include "shell/scripthost/ScriptHolds.h"
 
 namespace Tamsel::CameraBind {
@@ -17,5 +21,14 @@ void Register();
 
 // The bindings themselves, in one state.
 void BindRoomCamera(lua_State* L, ScriptHolds& holds);
+
+// The set-up lookups every room camera rig offers: curCM, GetCM, GetCM_Chair, GetCM_ChairGroup.
+template <class Rig>
+Script::ClassBuilder<Rig>& SetUpLookups(Script::ClassBuilder<Rig>& builder) {
+    return builder.Getter("curCM", [](Rig& m) { return m.curCM(); })
+        .Method("GetCM", [](Rig& m, int type) { return m.GetCM(type); })
+        .Method("GetCM_Chair", [](Rig& m, int chairId) { return m.GetCM_Chair(chairId); })
+        .Method("GetCM_ChairGroup", [](Rig& m, std::vector<int> chairIds) { return m.GetCM_ChairGroup(chairIds); });
+}
 
 }  // namespace Tamsel::CameraBind

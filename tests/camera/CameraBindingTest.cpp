@@ -8,17 +8,17 @@
 #include "room/camera/CinemachineHideCullingObjects.h"
 #include "room/camerabind/BindRoomCamera.h"
 #include "tests/camera/CameraRoomFixture.h"
-#include "tests/scripthost/ScriptHostFixture.h"
+#include "tests/camera/ScriptCheckFixture.h"
 
 namespace Tamsel {
 namespace {
 using Engine::GameObject;
 
 // The scripts' view of a room: the rig on "Rig", a role, a second role "Other" and a head rig.
-class CameraBindingTest : public Testing::ScriptHostFixture {
+class CameraBindingTest : public Testing::ScriptCheckFixture {
 protected:
     void SetUp() override {
-        ScriptHostFixture::SetUp();
+        ScriptCheckFixture::SetUp();
         CameraBind::Register();
         auto main = GameObject::Create("Main Camera");
         main->set_tag("MainCamera");
@@ -30,7 +30,7 @@ protected:
         mgr = rigObject->AddComponent<CameraMgr>();
         headRig = GameObject::Create("HeadRig")->AddComponent<CharacterVirtualHeadRig>();
         CinemachineHideCullingObjects::ShouldCullOffTransforms().clear();
-        ASSERT_TRUE(host->LoadDebug(kHelpers)) << host->loadError();
+        LoadChecks();
         SetGlobal("rigObject", rigObject);
         SetGlobal("role", role);
         SetGlobal("other", other);
@@ -39,43 +39,10 @@ protected:
     }
     void TearDown() override {
         CinemachineHideCullingObjects::ShouldCullOffTransforms().clear();
-        ScriptHostFixture::TearDown();
+        ScriptCheckFixture::TearDown();
         // The blend asset's failed load ends on a later frame.
         engine.Step(0.0f);
     }
-    template <class T>
-    void SetGlobal(const char* name, const std::shared_ptr<T>& object) {
-        lua_State* L = host->appdomain()->state();
-        Script::PushShared(L, object);
-        lua_setglobal(L, name);
-    }
-
-    // Runs each call of the table in the script state; "error: part" expects an error holding
-    // the part, anything else the text tostring gives of the call's value.
-    static constexpr const char* kHelpers = R"lua(
-function Check(cases)
-    local failures = {}
-    for _, case in ipairs(cases) do
-        local ok, value = pcall(load("return " .. case[1]))
-        local got = ok and tostring(value) or ("error: " .. tostring(value))
-        local want = case[2]
-        local matched
-        if want:sub(1, 7) == "error: " then
-            matched = not ok and got:find(want:sub(8), 1, true) ~= nil
-        else
-            matched = got == want
-        end
-        if not matched then failures[#failures + 1] = case[1] .. " gave " .. got end
-    end
-    return table.concat(failures, "\n")
-end
-)lua";
-
-    std::string Run(const std::string& cases) {
-        const std::string error = Exec("__failures = Check(" + cases + ")");
-        return error.empty() ? Global("__failures") : "error: " + error;
-    }
-
     std::shared_ptr<GameObject> role, head, other, rigObject;
     std::shared_ptr<AudioRoomCameraCfg> cfg;
     std::shared_ptr<CameraMgr> mgr;

@@ -29,16 +29,8 @@ class CameraMgrTest : public ::testing::Test {
 protected:
     CameraMgrTest() {
         Common::EventCenter::ResetForTesting();
-        Engine::Console::SetSink([this](Engine::LogType type, const std::string& text) {
-            lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
-        });
-        auto main = GameObject::Create("Main Camera");
-        main->set_tag("MainCamera");
-        camera = main->AddComponent<Render::Camera>();
-        camera->cullingMask = 0x0F;
-        camera->allowHDR = false;
-        camera->renderPostProcessing = false;
-        camera->orthographic = true;
+        Testing::CaptureConsole(lines);
+        camera = Testing::MakeMainCamera();
 
         head = Testing::MakeRole(role);
     }

@@ -6,12 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/vcam/AimStages.h"
 #include "platform/vcam/VirtualCamera.h"
 #include "room/camera/AudioRoomCameraCfg.h"
 
 namespace Tamsel::Testing {
+
+// Console lines as "type: text".
+inline void CaptureConsole(std::vector<std::string>& lines) {
+    Engine::Console::SetSink([&lines](Engine::LogType type, const std::string& text) {
+        lines.push_back(std::string(Engine::LogTypeName(type)) + ": " + text);
+    });
+}
+
+// The scene's main camera, unlike what the rigs make of it: mask 0x0F, no HDR, no
+// post-processing, orthographic.
+inline std::shared_ptr<Render::Camera> MakeMainCamera() {
+    auto main = Engine::GameObject::Create("Main Camera");
+    main->set_tag("MainCamera");
+    auto camera = main->AddComponent<Render::Camera>();
+    camera->cullingMask = 0x0F;
+    camera->allowHDR = false;
+    camera->renderPostProcessing = false;
+    camera->orthographic = true;
+    return camera;
+}
 
 // A set-up of one kind (a point-of-view aim stage when `pov`), axes preset to 12 and 34.
 inline std::shared_ptr<CM_Config> MakeCameraSetUp(CMType type, bool pov = false) {

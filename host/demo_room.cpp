@@ -20,9 +20,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/mesh/Material.h"
+#include "platform/mesh/Renderer.h"
+#include "platform/render/TextLabel.h"
 #include "room/data/AudioRoomNetDataMgr_bak.h"
 #include "room/logic/RoomManagers_bak.h"
 #include "room/seats/ChairCfg.h"
+#include "room/seatsui/AudioRoomScene3dMgr_bak.h"
+#include "room/seatsui/ChairBtn_bak.h"
 #include "shell/hotupdate/HotUpdateMgr.h"
 #include "shell/scenes/SceneMgr.h"
 
@@ -76,15 +81,34 @@ void PrintMembers(std::ostream& out, const std::string& after, const LocalServer
     for (const auto& m : server.TobeRemoved()) row(*m, "-");
 }
 
-// The seat buttons with their states. The registry's seat manager makes no buttons yet: once
-// it does, this prints one line a button: its seat, label and state (Idle, Occupying,
-// Occupied) and the icon's texture address.
+// The seat buttons with their states: one line a button, its seat, label and state (Idle,
+// Occupied, Occupying) and the icon's texture address ("-" where the button lacks the part).
+const char* ChairStateName(ChairBtn_bak::ChairState state) {
+    switch (state) {
+        case ChairBtn_bak::ChairState::Idle: return "Idle";
+        case ChairBtn_bak::ChairState::Occupied: return "Occupied";
+        case ChairBtn_bak::ChairState::Occupying: return "Occupying";
+    }
+    return "?";
+}
+
 void PrintSeatButtons(std::ostream& out) {
-    if (!::BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>()) {
+    auto seats = ::BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>();
+    if (!seats) {
         out << "room: seat buttons: no seat manager\n";
         return;
     }
-    out << "room: seat buttons: none yet (the seat manager does not make them yet)\n";
+    out << "room: seat buttons: " << seats->chairBtns.size() << "\n";
+    for (const auto& button : seats->chairBtns) {
+        if (!button || !button->chairInfo) continue;
+        std::string icon = "-";
+        if (button->hudIcon && button->hudIcon->material() && button->hudIcon->material()->mainTexture()) {
+            icon = button->hudIcon->material()->mainTexture()->name();
+        }
+        out << "room:   seat " << button->chairInfo->idx << " label "
+            << (button->nameText ? button->nameText->text : std::string("-")) << " " << ChairStateName(button->State())
+            << " icon " << icon << "\n";
+    }
 }
 
 struct RoomRun {
@@ -108,12 +132,10 @@ struct RoomRun {
 std::unique_ptr<RoomRun> run;
 
 // The seats of the scene's layout, for the local server until the seat manager hands it over.
+// The seat layout the seat manager copied out of the scene.
 std::shared_ptr<ChairCfg> SceneLayout() {
-    auto component = Engine::FindObjectOfType<AudioRoomChairCfgMgr>();
-    if (!component) return nullptr;
-    auto layout = std::make_shared<ChairCfg>();
-    layout->CopyData(component.get());
-    return layout;
+    auto seats = ::BaseGameManager_bak::Instance<AudioRoomScene3dMgr_bak>();
+    return seats && seats->sceneCfg && !seats->sceneCfg->ChairInfos().empty() ? seats->sceneCfg : nullptr;
 }
 
 void SetLayer(Engine::GameObject& object, int layer) {
@@ -223,12 +245,6 @@ void Step() {
                 r.phase = RoomRun::Phase::Done;
                 return;
             }
-            // The seat manager does not hand its layout to the local server yet: the host gives
-            // it the scene's seats.
-            if (!r.server->chairLayoutSource) {
-                std::weak_ptr<ChairCfg> layout = r.layout;
-                r.server->chairLayoutSource = [layout]() -> const ChairLayout* { return layout.lock().get(); };
-            }
             PrintSeatButtons(out);
             MakeScript(r);
             r.phase = RoomRun::Phase::Playing;
@@ -239,8 +255,8 @@ void Step() {
             out << "room: request " << name << "\n";
             request();
             PrintMembers(out, name, *r.server);
-            PrintSeatButtons(out);
             if (r.next == r.script.size()) {
+                PrintSeatButtons(out);
                 out << "room: script done\n";
                 r.phase = RoomRun::Phase::Done;
             }

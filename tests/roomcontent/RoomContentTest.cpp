@@ -23,6 +23,7 @@
 #include "room/logic/RoomManagers_bak.h"
 #include "room/root/AppRoot_bak.h"
 #include "room/seats/ChairCfg.h"
+#include "room/seatsui/AudioRoomScene3dMgr_bak.h"
 #include "tests/catalog/support/ContentFixture.h"
 
 namespace Tamsel::Testing {
@@ -92,14 +93,17 @@ protected:
 TEST_F(RoomContentTest, TheSceneHoldsEveryNamedObjectAndTheRootMakesTheManagers) {
     auto scene = LoadScene();
     ASSERT_TRUE(scene);
-    for (const char* name : {"AppRoot", "DynamicRoot", "SceneHUD", "AudioRoomChairCfg", "Environment", "Main Camera",
+    for (const char* name : {"AppRoot", "DynamicRoot", "AudioRoomChairCfg", "Environment", "Main Camera",
                              "AudioRoomCameraCfg", "CameraRig", "MusicWall", "StageLights", "DiscoBall"}) {
         EXPECT_TRUE(Root(*scene, name)) << name;
     }
     EXPECT_TRUE(Root(*scene, "AppRoot")->GetComponent<HotScripts::AudioRoom_Bak::AppRoot_bak>());
 
-    // The seat-button template: a sphere collider and the label's object.
-    auto hud = Root(*scene, "SceneHUD");
+    // The seat-button template, put away under the buttons' root by the seat manager: a sphere
+    // collider and the label's object.
+    auto hud = Root(*scene, "DynamicRoot")->transform().Find("ChairInfos_Root/SceneHUD");
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->activeSelf());
     EXPECT_TRUE(hud->GetComponent<Physics::SphereCollider>());
     EXPECT_TRUE(hud->transform().Find("NameTip"));
 
@@ -129,7 +133,7 @@ TEST_F(RoomContentTest, TheSceneHoldsEveryNamedObjectAndTheRootMakesTheManagers)
     // The root ran on the first frame: five managers, the seat manager started, 60 fps.
     auto seats = BaseGameManager_bak::Instance<Scene3dMgr>();
     ASSERT_TRUE(seats);
-    EXPECT_TRUE(seats->seatButtonsBuilt());
+    EXPECT_EQ(seats->chairBtns.size(), 20u);
     EXPECT_TRUE(BaseGameManager_bak::Instance<HotScripts::AudioRoom::AudioRoomNetDataMgr_bak>());
     EXPECT_EQ(engine_.targetFrameRate(), 60);
     // The gift effects' and role HUD's templates load too: no error at all.
@@ -140,8 +144,13 @@ TEST_F(RoomContentTest, TheSceneHoldsEveryNamedObjectAndTheRootMakesTheManagers)
 }
 
 TEST_F(RoomContentTest, TheSeatLayoutHasNineOnMicAndElevenAudienceSeats) {
-    ASSERT_TRUE(LoadScene());
-    auto layout = Engine::FindObjectOfType<AudioRoomChairCfgMgr>();
+    auto scene = LoadScene();
+    ASSERT_TRUE(scene);
+    // The seat manager has copied the layout and put its object away.
+    auto holder = Root(*scene, "AudioRoomChairCfg");
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(holder->activeSelf());
+    auto layout = holder->GetComponent<AudioRoomChairCfgMgr>();
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->TOTAL_ROLE_COUNT, 20);
     EXPECT_EQ(layout->ON_AUDIO_COUNT, 9);

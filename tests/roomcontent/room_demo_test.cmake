@@ -1,5 +1,6 @@
 # tamsel-host --room: the reference room scene loads on the demo content, its root makes the
-# managers, the walls' and chairs' models go under their colliders, and the local room server's member table after each scripted request is the one
+# managers, the walls' and chairs' models go under their colliders, the seat buttons are listed
+# with their states, and the local room server's member table after each scripted request is the one
 # the seed gives (the initial list holds one member with --seed 1 and two with --seed 3); a run
 # with the same seed prints the same tables; a seed that is no number is a usage error.
 # -DHOST=<tamsel-host>
@@ -28,7 +29,9 @@ expect("${one}" "room: scene loaded" "room: the root has made the managers; targ
        "room: seat layout \"AudioRoom_Bak\": 20 seats" "room: placing 21 models under Environment\nroom: models placed"
        "room: members after init: 1 in the room, 0 leaving\n${head}\nroom:    0  机器人-1        0     0  SITDOWN_IDLE         CANNOT_SPEECH     0        0         0\n"
        "room: members after enter: 2 in the room, 0 leaving\n${head}\nroom:    0  机器人-1        0     0  SITDOWN_IDLE         CANNOT_SPEECH     0        0         0\nroom:    1  机器人-2        1     1  MOVING               CANNOT_SPEECH     0        0         0\n"
-       "room:    1  机器人-2        2     1  MOVING               CANNOT_SPEECH     0        0         0\nroom: seat buttons"
+       "room: models placed\nroom: seat buttons: 20\nroom:   seat 0 label - Idle icon -\n"
+       "room:   seat 19 label - Idle icon -\nroom: request init"
+       "room:    1  机器人-2        2     1  MOVING               CANNOT_SPEECH     0        0         0\nroom: request talk"
        "room: members after gift: 2 in the room, 0 leaving\n${head}\nroom:    0  机器人-1        0     0  SITDOWN_IDLE         SPEECHING         1        1         0\nroom:    1  机器人-2        2     1  MOVING               CANNOT_SPEECH     0        0         1\n"
        "room: script done")
 room_run(3 three)

@@ -129,7 +129,7 @@ TEST_F(ToolTest, ContentBuildSaysWhatItAccepts) {
     Answer a = Run(TAMSEL_TOOL, "content build src out");
     EXPECT_EQ(a.code, 1);
     EXPECT_NE(a.err.find("notes.md: has no known content type (the accepted extensions: .txt .json .csv .bytes .lua "
-                         ".png .jpg .jpeg .template .glb .asset .scene .controller .shadervariants)\n"),
+                         ".png .jpg .jpeg .template .prefab .glb .asset .scene .controller .shadervariants)\n"),
               std::string::npos)
         << a.err;
 
